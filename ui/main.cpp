@@ -1,0 +1,11 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow frame;
+    frame.setWindowTitle(QStringLiteral("Rabesko"));
+    frame.show();
+    return app.exec();
+}
