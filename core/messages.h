@@ -14,6 +14,25 @@ inline constexpr std::string_view kAppCaption = "Rabesko";
 inline constexpr std::string_view kCannotWrite = "%s に書き込めません";
 
 // --- message files and the reservation list
+inline constexpr std::string_view kUntitledCaption = "無題 "; // followed by the number
+inline constexpr std::string_view kLoadingStatus = "読込中:";
+inline constexpr std::string_view kSavingStatus = "保存中:";
+inline constexpr std::string_view kConvertingStatus = "展開中:";
+inline constexpr std::string_view kOpenCaption = "Rabesko - 開く";
+inline constexpr std::string_view kSaveCaption = "Rabesko - 上書き保存";
+inline constexpr std::string_view kOpenReservationsCaption = "Rabesko - 予約を開く";
+// Each follows a path directly.
+inline constexpr std::string_view kAlreadyOpen = " は既に開いています。";
+inline constexpr std::string_view kTooLarge = " は32Kを超えています。";
+inline constexpr std::string_view kReadOnly = "　は上書き禁止です。";
+inline constexpr std::string_view kListOpenFailed =
+    " のオープンに失敗しました。\n\n"
+    "[ｵﾌﾟｼｮﾝ(O)-動作環境(E)]-[NifTermのﾛｸﾞﾃﾞｨﾚｸﾄﾘ(L)]の設定を確認して下さい。";
+inline constexpr std::string_view kListReadFailed =
+    " の読み込みに失敗しました。\n\n"
+    "todolst2.dat が壊れている可能性があります。NifTermが正しく起動できるか確認して下さい。";
+// A message file that cannot be read.
+inline constexpr std::string_view kCannotRead = "%s を読み込めません";
 
 // --- text tools and the check
 

@@ -1,0 +1,92 @@
+#include "core/message_document.h"
+
+#include "core/codec.h"
+#include "core/messages.h"
+#include "core/sjis.h"
+
+namespace rabesko {
+
+std::string& MessageDocument::field(HeaderField f)
+{
+    switch (f) {
+    case HeaderField::Title:
+        return title;
+    case HeaderField::CommentTo:
+        return commentTo;
+    case HeaderField::DestinationId:
+        return destinationId;
+    case HeaderField::Handle:
+        break;
+    }
+    return handle;
+}
+
+const std::string& MessageDocument::field(HeaderField f) const
+{
+    return const_cast<MessageDocument*>(this)->field(f);
+}
+
+bool& MessageDocument::fieldModified(HeaderField f)
+{
+    switch (f) {
+    case HeaderField::Title:
+        return modified.title;
+    case HeaderField::CommentTo:
+        return modified.commentTo;
+    case HeaderField::DestinationId:
+        return modified.destinationId;
+    case HeaderField::Handle:
+        break;
+    }
+    return modified.handle;
+}
+
+bool MessageDocument::fieldModified(HeaderField f) const
+{
+    return const_cast<MessageDocument*>(this)->fieldModified(f);
+}
+
+bool IsModified(const MessageDocument& doc)
+{
+    const ModifiedFlags& m = doc.modified;
+    return m.title || m.commentTo || m.destinationId || m.handle || m.body;
+}
+
+void ClearModified(MessageDocument& doc)
+{
+    doc.modified = ModifiedFlags{};
+}
+
+void FoldModified(MessageDocument& doc, bool wasModified)
+{
+    doc.modified = ModifiedFlags{};
+    doc.modified.body = wasModified;
+}
+
+std::string DisplayFileName(std::string_view path)
+{
+    // "/" never occurs as the second byte of a double-byte character, but walk
+    // by characters all the same so that the rule holds for any separator.
+    std::size_t nameStart = 0;
+    for (std::size_t p = 0; p < path.size(); p = NextCharPos(path, p)) {
+        if (path[p] == '/')
+            nameStart = p + 1;
+    }
+    std::string name = AnsiLower(path.substr(nameStart));
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+std::string CaptionText(MessageDocument& doc, UntitledCounter& counter)
+{
+    if (doc.templateKind != TemplateKind::Plain && !doc.title.empty())
+        return doc.title;
+    if (!doc.fileName.empty())
+        return DisplayFileName(doc.fileName);
+    if (doc.untitledNumber == 0)
+        doc.untitledNumber = counter.Next();
+    return Sjis(msg::kUntitledCaption) + std::to_string(doc.untitledNumber);
+}
+
+} // namespace rabesko
