@@ -35,5 +35,28 @@ inline constexpr std::string_view kListReadFailed =
 inline constexpr std::string_view kCannotRead = "%s を読み込めません";
 
 // --- text tools and the check
+inline constexpr std::string_view kFormatNotice = "Now Building.<(_ _)>";
+inline constexpr std::string_view kEditingStatus = "編集中:";
+// Per line of an alignment: the line's number in the range, then the count.
+inline constexpr std::string_view kEditingProgressStatus = "編集中(%s/%s):";
+inline constexpr std::string_view kCheckingStatus = "チェック中:";
+inline constexpr std::string_view kCheckCaption = "Rabesko - チェック";
+inline constexpr std::string_view kTitleHasLineBreak = "タイトルに改行コードが含まれています。";
+inline constexpr std::string_view kCommentToHasLineBreak =
+    "コメント先発言番号に改行コードが含まれています。";
+inline constexpr std::string_view kDestinationIdHasLineBreak =
+    "送信先IDに改行コードが含まれています。";
+inline constexpr std::string_view kHandleHasLineBreak = "ハンドルに改行コードが含まれています。";
+inline constexpr std::string_view kMachineDependent = "機種依存文字が含まれています。";
+inline constexpr std::string_view kOver300Lines = "全体が300行を超えています。";
+inline constexpr std::string_view kOver80Bytes = "80ﾊﾞｲﾄを超えている行があります。";
+inline constexpr std::string_view kTabCode = "TABコードが含まれています。";
+inline constexpr std::string_view kForbiddenLineStart = "行頭禁止記号が含まれています。";
+inline constexpr std::string_view kCheckFinished = "チェックは終了しました。";
+inline constexpr std::string_view kFixQuestion = "修正しますか？";
+// When the check runs before saving: after a line-break report, and between a
+// finding and the question.
+inline constexpr std::string_view kSavingAborted = "\n保存処理を中断します。";
+inline constexpr std::string_view kSavingAbortedToFix = "\n保存処理を中断して";
 
 } // namespace rabesko::msg
