@@ -59,4 +59,12 @@ inline constexpr std::string_view kFixQuestion = "修正しますか？";
 inline constexpr std::string_view kSavingAborted = "\n保存処理を中断します。";
 inline constexpr std::string_view kSavingAbortedToFix = "\n保存処理を中断して";
 
+// --- prompt window, help and the application-wide error report
+// The conversion error of a number field; %s is the field's text.
+inline constexpr std::string_view kNotAnInteger = "'%s' は整数ではありません";
+// An error that carries no text of its own.
+inline constexpr std::string_view kUnexpectedError = "予期しないエラーが発生しました。";
+// A help topic that the program asked for but does not have; %s is its number.
+inline constexpr std::string_view kHelpTopicMissing = "ヘルプのトピック %s はありません。";
+
 } // namespace rabesko::msg
