@@ -1,15 +1,140 @@
 #include "core/paths.h"
 
+#include "core/codec.h"
+#include "core/sjis.h"
+
+#include <climits>
+#include <unistd.h>
+
 namespace rabesko {
 
-std::string NormalizeDirectory(std::string_view path, DirectoryMode)
+std::string NormalizeDirectory(std::string_view path, DirectoryMode mode)
 {
-    return std::string(path);
+    const std::size_t last = LastCharPos(path);
+    const bool endsInSeparator = last + 1 == path.size() && path[last] == '/';
+    if (!endsInSeparator)
+        return std::string(path);
+    if (mode == DirectoryMode::ForStorage && path.size() == 1)
+        return std::string(path);
+    return std::string(path.substr(0, last));
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Strict UTF-8 to UTF-16; nothing for malformed input.
+std::optional<std::u16string> Utf16FromUtf8(std::string_view in)
+{
+    std::u16string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size();) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        char32_t c;
+        std::size_t len;
+        char32_t min;
+        if (b < 0x80) {
+            c = b, len = 1, min = 0;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F, len = 2, min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F, len = 3, min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07, len = 4, min = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (i + len > in.size())
+            return std::nullopt;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto t = static_cast<unsigned char>(in[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return std::nullopt;
+            c = c << 6 | (t & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += len;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string NativePath(std::string_view path)
+{
+    // Plain ASCII needs no decoding, and most paths are.
+    bool ascii = true;
+    for (char c : path)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return std::string(path);
+    const std::u16string wide = DecodeSjis(path);
+    std::string out;
+    out.reserve(wide.size() * 3);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        char32_t c = wide[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
+            ++i;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::optional<std::string> PathFromNative(std::string_view native)
+{
+    const auto wide = Utf16FromUtf8(native);
+    if (!wide)
+        return std::nullopt;
+    EncodeResult encoded = EncodeSjis(*wide);
+    if (!encoded.ok())
+        return std::nullopt;
+    return std::move(encoded.bytes);
+}
+
+std::string NativeExecutableDirectory()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer)
+        return {};
+    const std::string_view exe(buffer, static_cast<std::size_t>(n));
+    const std::size_t slash = exe.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    return std::string(exe.substr(0, slash + 1));
 }
 
 std::string ExecutableDirectory()
 {
-    return {};
+    return PathFromNative(NativeExecutableDirectory()).value_or(std::string());
 }
 
 } // namespace rabesko

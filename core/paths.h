@@ -1,13 +1,21 @@
-// File-system path rules.  Paths are Shift_JIS bytes and are never case-mapped:
-// the file system distinguishes case.  "/" is the separator.
+// File-system path rules.
+//
+// A file-system name is bytes as the file system gives them (UTF-8 on this
+// desktop); file operations take it as it is.  The settings record and the
+// texts the program composes hold paths in Shift_JIS, like every other text:
+// NativePath() gives the file-system name of such a path, PathFromNative() the
+// Shift_JIS path of a name.  Paths are never case-mapped: the file system
+// distinguishes case.  "/" is the separator.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace rabesko {
 
-enum class DirectoryMode {
+enum class DirectoryMode
+{
     // For keeping in the settings file: a trailing "/" is dropped, but the root
     // "/" stays whole.
     ForStorage,
@@ -21,8 +29,20 @@ enum class DirectoryMode {
 // a separator.
 std::string NormalizeDirectory(std::string_view path, DirectoryMode mode);
 
-// The directory of the running executable (from /proc/self/exe), with its
-// trailing "/".  Empty when it cannot be found.
+// The file-system name of a Shift_JIS path (a stray byte, which decodes to a
+// private-use character, gets that character's UTF-8 form).
+std::string NativePath(std::string_view path);
+
+// The Shift_JIS path of a file-system name; nothing when the name is not UTF-8
+// or Shift_JIS cannot hold it.
+std::optional<std::string> PathFromNative(std::string_view native);
+
+// The file-system name of the directory of the running executable (from
+// /proc/self/exe), with its trailing "/"; empty when it cannot be read.
+std::string NativeExecutableDirectory();
+
+// The same directory as a Shift_JIS path; empty when it cannot be read or
+// Shift_JIS cannot hold it.
 std::string ExecutableDirectory();
 
 } // namespace rabesko

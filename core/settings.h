@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace rabesko {
 
@@ -22,7 +23,13 @@ struct WindowSettings {
     bool StatusBar = true;
     std::string FontName = "FixedSys";
     std::int16_t FontSize = 10;
+
+    friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
+
+// The stored default of the first three tool entries; replaced after loading
+// by the built-in tools (ApplyToolDefaults, settings_file.h).
+inline constexpr std::string_view kToolDefaultMarker = "$$$QWZ58120$$$";
 
 struct Settings {
     struct ChildWindowSection {
