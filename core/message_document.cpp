@@ -1,6 +1,7 @@
 #include "core/message_document.h"
 
 #include "core/codec.h"
+#include "core/message_paths.h"
 #include "core/messages.h"
 #include "core/sjis.h"
 
@@ -65,25 +66,25 @@ void FoldModified(MessageDocument& doc, bool wasModified)
 
 std::string DisplayFileName(std::string_view path)
 {
-    // "/" never occurs as the second byte of a double-byte character, but walk
-    // by characters all the same so that the rule holds for any separator.
-    std::size_t nameStart = 0;
-    for (std::size_t p = 0; p < path.size(); p = NextCharPos(path, p)) {
-        if (path[p] == '/')
-            nameStart = p + 1;
-    }
-    std::string name = AnsiLower(path.substr(nameStart));
+    std::string name = AnsiLower(FileNamePart(path));
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;
 }
 
-std::string CaptionText(MessageDocument& doc, UntitledCounter& counter)
+std::optional<std::string> NamedCaption(const MessageDocument& doc)
 {
     if (doc.templateKind != TemplateKind::Plain && !doc.title.empty())
         return doc.title;
     if (!doc.fileName.empty())
         return DisplayFileName(doc.fileName);
+    return std::nullopt;
+}
+
+std::string CaptionText(MessageDocument& doc, UntitledCounter& counter)
+{
+    if (auto named = NamedCaption(doc))
+        return std::move(*named);
     if (doc.untitledNumber == 0)
         doc.untitledNumber = counter.Next();
     return Sjis(msg::kUntitledCaption) + std::to_string(doc.untitledNumber);

@@ -7,6 +7,7 @@
 #include "core/undo_state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,10 @@ private:
 // letters lower-cased, then its first byte upper-cased when that is an ASCII
 // letter.  Shift_JIS bytes in, Shift_JIS bytes out.
 std::string DisplayFileName(std::string_view path);
+
+// The caption a document has by its own content: the shown title, else the
+// file's display name; nothing for an untitled document.
+std::optional<std::string> NamedCaption(const MessageDocument& doc);
 
 // The text of the document's window caption: the shown title, else the file's
 // display name, else "無題 N" (drawing N from `counter` the first time).

@@ -1,0 +1,321 @@
+#include "core/message_file.h"
+
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/message_paths.h"
+#include "core/messages.h"
+#include "core/safe_write.h"
+#include "core/sjis.h"
+#include "core/switch_template.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rabesko {
+
+namespace {
+
+// Closes a descriptor on every way out.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void ThrowCannotRead(const std::string& path)
+{
+    std::string text = Sjis(msg::kCannotRead);
+    const std::size_t at = FindOnBoundary(text, "%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, path);
+    throw PlatformError(text);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        ThrowCannotRead(path);
+    std::string contents;
+    struct stat st
+    {};
+    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0)
+        contents.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowCannotRead(path);
+        }
+        contents.append(buffer, static_cast<std::size_t>(n));
+    }
+    return contents;
+}
+
+void ShowError(StatusSink& ui, std::string_view captionUtf8, std::string text)
+{
+    ui.ShowMessage(Sjis(captionUtf8), text, MessageIcon::Error, MessageButtons::Ok);
+}
+
+} // namespace
+
+std::string NormalizeFileText(std::string_view fileBytes)
+{
+    const std::size_t nul = fileBytes.find('\0');
+    if (nul != std::string_view::npos)
+        fileBytes = fileBytes.substr(0, nul);
+    std::string out;
+    out.reserve(fileBytes.size() + fileBytes.size() / 32);
+    for (std::size_t i = 0; i < fileBytes.size(); ++i) {
+        const char c = fileBytes[i];
+        if (c == '\r') {
+            out += kCrLf;
+            if (i + 1 < fileBytes.size() && fileBytes[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out += kCrLf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TemplateKind HeaderScan(std::string_view body)
+{
+    enum class Kind
+    {
+        Subject,
+        Reply,
+        Address,
+        None
+    };
+    // The scan only decides the template, so it looks at the start of each
+    // line; the values themselves are kept whole by the conversion.
+    constexpr std::size_t kLookedAt = 255;
+    std::size_t linesLookedAt = 0;
+    std::size_t pos = 0;
+    Kind kind = Kind::None;
+    for (;;) {
+        // Past the last line there is nothing more: a body of "SUB:" lines
+        // alone stops as at a line of no kind.
+        if (pos > body.size()) {
+            kind = Kind::None;
+            ++linesLookedAt;
+            break;
+        }
+        std::size_t end = body.find(kCrLf, pos);
+        const std::size_t lineEnd = end == std::string_view::npos ? body.size() : end;
+        const std::string_view line = body.substr(pos, std::min(lineEnd - pos, kLookedAt));
+        ++linesLookedAt;
+        if (StartsWithKey(line, HeaderKey(HeaderField::Title)))
+            kind = Kind::Subject;
+        else if (StartsWithKey(line, HeaderKey(HeaderField::CommentTo)))
+            kind = Kind::Reply;
+        else if (StartsWithKey(line, HeaderKey(HeaderField::DestinationId)) ||
+                 StartsWithKey(line, HeaderKey(HeaderField::Handle)))
+            kind = Kind::Address;
+        else
+            kind = Kind::None;
+        if (kind != Kind::Subject)
+            break;
+        pos = end == std::string_view::npos ? body.size() + 1 : end + kCrLf.size();
+    }
+    switch (kind) {
+    case Kind::Reply:
+        return TemplateKind::Forum;
+    case Kind::Address:
+        return TemplateKind::Mail;
+    case Kind::None:
+        return linesLookedAt > 1 ? TemplateKind::WebBoard : TemplateKind::Plain;
+    case Kind::Subject:
+        break;
+    }
+    return TemplateKind::Plain;
+}
+
+std::string MessageFileBytes(const MessageDocument& doc)
+{
+    std::string out;
+    for (HeaderField f : TemplateOf(doc.templateKind).fileOrder) {
+        const std::string& value = doc.field(f);
+        if (value.empty())
+            continue;
+        out += HeaderKey(f);
+        out += value;
+        out += kCrLf;
+    }
+    out += doc.body;
+    return out;
+}
+
+std::int32_t ReservationAge(std::uint32_t nowPacked, std::uint32_t filePacked,
+                            std::uint8_t fileClockOffset)
+{
+    // Unsigned arithmetic wraps where the old 32-bit signed one did, without
+    // overflowing; the conversion back is modular.
+    const std::uint32_t diff = nowPacked - filePacked - fileClockOffset;
+    return static_cast<std::int32_t>(diff * 2u);
+}
+
+std::int32_t FileReservationAge(const std::string& path, const Clock& clock,
+                                std::uint8_t fileClockOffset)
+{
+    const std::uint32_t now = PackDosDateTime(clock.Now());
+    const std::optional<std::time_t> modified = FileModificationTime(path);
+    const std::uint32_t file = modified ? PackDosDateTime(*modified) : 0xFFFFFFFFu;
+    return ReservationAge(now, file, fileClockOffset);
+}
+
+bool IsPendingReservation(std::int8_t reserveDelay, std::int32_t age)
+{
+    return static_cast<std::int32_t>(reserveDelay) > age;
+}
+
+bool FileSizeCheck(const std::string& path, StatusSink& ui)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st
+    {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        ThrowCannotRead(path);
+    if (static_cast<std::uintmax_t>(st.st_size) < kMessageFileSizeLimit)
+        return true;
+    ShowError(ui, msg::kOpenCaption, AbsolutePath(path) + Sjis(msg::kTooLarge));
+    return false;
+}
+
+bool ReadOnlyCheck(const std::string& path, StatusSink& ui)
+{
+    struct stat st
+    {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    if (::access(path.c_str(), W_OK) == 0)
+        return false;
+    if (errno != EACCES && errno != EROFS && errno != EPERM)
+        return false;
+    ShowError(ui, msg::kSaveCaption, AbsolutePath(path) + Sjis(msg::kReadOnly));
+    return true;
+}
+
+void MakeBackup(const std::string& path)
+{
+    const std::string backup = BackupName(path);
+    // A second name for the same contents: the save that follows replaces the
+    // message file through a new file, so the backup keeps the old contents
+    // and the message file stays whole until the new one is complete.
+    if (::link(path.c_str(), backup.c_str()) == 0)
+        return;
+    if (errno == EEXIST || errno == ENOENT)
+        return;
+    // File systems without hard links: move the file, but never over an
+    // existing backup.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS)
+        return;
+    struct stat st
+    {};
+    if (::lstat(backup.c_str(), &st) != 0 && errno == ENOENT)
+        ::rename(path.c_str(), backup.c_str());
+}
+
+LoadResult LoadMessageFile(MessageDocument& doc, const std::string& path,
+                           MessageFileContext& context, StatusSink& ui)
+{
+    MessageDocument loaded;
+    loaded.untitledNumber = doc.untitledNumber;
+    loaded.fileName = AbsolutePath(path);
+    ui.ShowStatus(Sjis(msg::kLoadingStatus), loaded.fileName);
+
+    const std::int32_t age =
+        FileReservationAge(loaded.fileName, context.clock, context.fileClockOffset);
+    loaded.pendingReservation = IsPendingReservation(context.settings.Setting.ReserveDelay, age);
+    loaded.body = NormalizeFileText(ReadWholeFile(loaded.fileName));
+
+    LoadResult result{{}, age};
+    const TemplateKind kind = HeaderScan(loaded.body);
+    if (kind == TemplateKind::Plain) {
+        result.caption = DisplayFileName(loaded.fileName);
+        if (context.settings.Setting.DelayTest)
+            result.caption += " [" + std::to_string(age) + "]";
+    } else {
+        ui.ShowStatus(Sjis(msg::kConvertingStatus), loaded.fileName);
+        SwitchTemplate(loaded, kind);
+        result.caption = NamedCaption(loaded).value_or(std::string());
+    }
+    ClearModified(loaded);
+    doc = std::move(loaded);
+    context.registry.Add(doc.fileName);
+    ui.ShowStatus({}, doc.fileName);
+    return result;
+}
+
+SaveResult SaveMessageFile(MessageDocument& doc, MessageFileContext& context, MessageFileUi& ui)
+{
+    if (doc.fileName.empty())
+        return SaveResult::NeedsSaveAs;
+    if (ReadOnlyCheck(doc.fileName, ui))
+        return SaveResult::NeedsSaveAs;
+    const Settings& settings = context.settings;
+    if (settings.Environment.AutoCheck && !ui.CheckBeforeSave(doc))
+        return SaveResult::Stopped;
+    if (settings.Environment.BackUp)
+        MakeBackup(doc.fileName);
+    if (settings.Environment.AutoDeactive && doc.pendingReservation)
+        ui.SwitchToNifTerm();
+    {
+        BusyCursor busy(ui);
+        ui.ShowStatus(Sjis(msg::kSavingStatus), doc.fileName);
+        SafeWriteFile(doc.fileName, MessageFileBytes(doc));
+    }
+    ClearModified(doc);
+    doc.pendingReservation = false;
+    return SaveResult::Saved;
+}
+
+SaveResult SaveMessageFileAs(MessageDocument& doc, const std::string& path,
+                             MessageFileContext& context, MessageFileUi& ui)
+{
+    if (!doc.fileName.empty())
+        context.registry.Remove(doc.fileName);
+    doc.fileName = AbsolutePath(path);
+    SaveResult result;
+    try {
+        result = SaveMessageFile(doc, context, ui);
+    } catch (...) {
+        context.registry.Add(doc.fileName);
+        throw;
+    }
+    context.registry.Add(doc.fileName);
+    return result;
+}
+
+std::string CaptionAfterSaveAs(std::string_view caption, const MessageDocument& doc)
+{
+    const std::string untitled = Sjis(msg::kUntitledCaption);
+    if (caption.substr(0, untitled.size()) == untitled || doc.templateKind == TemplateKind::Plain)
+        return DisplayFileName(doc.fileName);
+    return std::string(caption);
+}
+
+} // namespace rabesko

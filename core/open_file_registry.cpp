@@ -1,0 +1,51 @@
+#include "core/open_file_registry.h"
+
+#include "core/codec.h"
+#include "core/message_paths.h"
+#include "core/messages.h"
+
+#include <algorithm>
+
+namespace rabesko {
+
+void OpenFileRegistry::Add(const std::string& fileName)
+{
+    entries_.push_back({fileName, CanonicalPath(fileName)});
+}
+
+void OpenFileRegistry::Remove(const std::string& fileName)
+{
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.fileName == fileName; });
+    if (it != entries_.end())
+        entries_.erase(it);
+}
+
+bool OpenFileRegistry::Contains(const std::string& path) const
+{
+    const std::string canonical = CanonicalPath(path);
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.canonical == canonical; });
+}
+
+std::vector<std::string> OpenFileRegistry::FileNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (const Entry& e : entries_)
+        names.push_back(e.fileName);
+    return names;
+}
+
+bool AlreadyOpenCheck(const OpenFileRegistry& registry, const std::string& path, bool silent,
+                      StatusSink& ui)
+{
+    if (!registry.Contains(path))
+        return true;
+    if (!silent)
+        ui.ShowMessage(Sjis(msg::kOpenCaption), path + Sjis(msg::kAlreadyOpen), MessageIcon::Error,
+                       MessageButtons::Ok);
+    return false;
+}
+
+} // namespace rabesko

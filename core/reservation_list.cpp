@@ -1,0 +1,140 @@
+#include "core/reservation_list.h"
+
+#include "core/codec.h"
+#include "core/message_file.h"
+#include "core/messages.h"
+#include "core/paths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rabesko {
+
+namespace {
+
+char Upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsMessageExtension(char a, char b, char c)
+{
+    a = Upper(a);
+    b = Upper(b);
+    c = Upper(c);
+    return (a == 'S' && b == 'T' && c == 'X') || (a == 'T' && b == 'X' && c == 'T');
+}
+
+enum class ReadFailure
+{
+    Open,
+    Read
+};
+
+// The whole list, read to its end.  An empty list counts as unreadable: there
+// is nothing NifTerm could have meant by it.
+std::string ReadList(const std::string& path, std::optional<ReadFailure>& failure)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = ReadFailure::Open;
+        return {};
+    }
+    std::string contents;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failure = ReadFailure::Read;
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!failure && contents.empty())
+        failure = ReadFailure::Read;
+    return contents;
+}
+
+bool IsExistingFile(const std::string& path)
+{
+    struct stat st
+    {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+std::vector<std::string> ScanReservationList(std::string_view list, ReservationScope scope)
+{
+    std::vector<std::string> paths;
+    // An entry's status byte is below 0x20, so the runs of two entries never
+    // overlap and each byte is walked back over at most once.
+    for (std::size_t i = 0; i + 4 < list.size(); ++i) {
+        if (list[i] != '.')
+            continue;
+        const auto status = static_cast<unsigned char>(list[i + 4]);
+        if (status >= 10 || !IsMessageExtension(list[i + 1], list[i + 2], list[i + 3]))
+            continue;
+        if (scope == ReservationScope::Next && status != 0)
+            continue;
+        std::size_t runStart = i;
+        while (runStart > 0 && static_cast<unsigned char>(list[runStart - 1]) >= 0x20)
+            --runStart;
+        // "/" is never the second byte of a Shift_JIS character.
+        const std::size_t slash = list.substr(runStart, i - runStart).find('/');
+        if (slash == std::string_view::npos)
+            continue;
+        const std::size_t start = runStart + slash;
+        paths.emplace_back(list.substr(start, i + 4 - start));
+    }
+    return paths;
+}
+
+std::string ReservationListPath(const Settings& settings)
+{
+    return NormalizeDirectory(settings.Environment.NifTerm, DirectoryMode::ForJoining) +
+           "/todolst2.dat";
+}
+
+void OpenReservations(ReservationScope scope, const Settings& settings,
+                      const OpenFileRegistry& registry, StatusSink& ui,
+                      const std::function<void(const std::string& path)>& openFile)
+{
+    const std::string listPath = ReservationListPath(settings);
+    std::vector<std::string> paths;
+    {
+        BusyCursor busy(ui);
+        std::optional<ReadFailure> failure;
+        const std::string list = ReadList(listPath, failure);
+        if (failure) {
+            ui.ShowMessage(Sjis(msg::kOpenReservationsCaption),
+                           listPath + Sjis(*failure == ReadFailure::Open ? msg::kListOpenFailed
+                                                                         : msg::kListReadFailed),
+                           MessageIcon::Error, MessageButtons::Ok);
+            return;
+        }
+        paths = ScanReservationList(list, scope);
+    }
+
+    BusyCursor busy(ui);
+    std::string previous;
+    for (const std::string& path : paths) {
+        if (path == previous)
+            continue;
+        if (!IsExistingFile(path))
+            continue;
+        if (AlreadyOpenCheck(registry, path, true, ui) && FileSizeCheck(path, ui))
+            openFile(path);
+        previous = path;
+    }
+}
+
+} // namespace rabesko
