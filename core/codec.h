@@ -7,6 +7,23 @@
 //    resumes at the next byte.
 // A character code page 932 cannot hold is reported by the encoder with its
 // index, never replaced or dropped.
+//
+// Encoding details:
+//  - U+F780..U+F87F (U+F780 + byte) is this program's private range and always gives the byte
+//    (code point - U+F780), whether or not that byte would decode as a stray.
+//    The one exception keeps the text's shape: a stray lead byte whose next
+//    byte would join it into a character (U+F781 followed by "A" would be
+//    read back as one character) is reported as unholdable, so that a text
+//    that encodes without error reads back with the same characters at the
+//    same UTF-16 positions.
+//  - Besides the code points decoding gives, the JIS code points U+301C,
+//    U+2016, U+2212, U+2014, U+00A2, U+00A3 and U+00AC (what input methods and
+//    other programs give for the same JIS characters) are accepted and written
+//    as the code page 932 character; U+00A5 and U+203E are not (0x5C and 0x7E
+//    are backslash and tilde here).
+//  - A selector is only holdable directly after a character that has that
+//    alternative; an unpaired surrogate or a character beyond the BMP cannot
+//    be held.
 #pragma once
 
 #include <cstddef>
@@ -18,27 +35,37 @@ namespace rabesko {
 
 std::u16string DecodeSjis(std::string_view bytes);
 
-struct EncodeResult {
-    std::string bytes;                     // complete only when ok()
-    std::optional<std::size_t> badIndex;   // UTF-16 index of the first character that cannot be held
+struct EncodeResult
+{
+    std::string bytes;                   // complete only when ok(); otherwise the bytes of
+                                         // text[0, badIndex)
+    std::optional<std::size_t> badIndex; // UTF-16 index of the first character that cannot be held
+    std::size_t badLength = 0;           // its length in UTF-16 units (2 for a surrogate pair)
     bool ok() const { return !badIndex.has_value(); }
 };
 EncodeResult EncodeSjis(std::u16string_view text);
 
 // The program's own literals are written in UTF-8 in the source; this gives
-// their Shift_JIS bytes.  Every literal passed here must be representable.
+// their Shift_JIS bytes.  Every literal passed here must be representable:
+// anything else (or malformed UTF-8) is a programming error and throws
+// std::logic_error.
 std::string Sjis(std::string_view utf8);
 
 // The same conversions for a body whose line breaks are CR LF in bytes and one
 // U+000A in the widget.  A lone CR or LF byte (never produced by loading, which
 // normalises line ends) decodes as a stray byte so that nothing is lost; on
 // encoding, U+000A and U+2029 (the widget's paragraph separator) become CR LF.
+// So do U+2028, a lone U+000D and the pair U+000D U+000A (one break), so that
+// clipboard text with any kind of line end is taken with every break as CR LF.
+// A stray CR (U+F78D) directly followed by a stray LF (U+F78A) would read back
+// as a line break and is reported as unholdable.
 std::u16string DecodeBody(std::string_view bytes);
 EncodeResult EncodeBody(std::u16string_view text);
 
 // Offset conversions, by walking the bytes the way the decoders do.
 // An offset inside a character (or between CR and LF of the body) maps to the
-// position of that character.
+// position of that character; so does an index between a character and its
+// selector.  Offsets past the end map to the end.
 std::size_t Utf16IndexFromByteOffset(std::string_view bytes, std::size_t byteOffset);
 std::size_t ByteOffsetFromUtf16Index(std::string_view bytes, std::size_t utf16Index);
 std::size_t BodyUtf16IndexFromByteOffset(std::string_view bytes, std::size_t byteOffset);
