@@ -67,4 +67,12 @@ inline constexpr std::string_view kUnexpectedError = "予期しないエラー�
 // A help topic that the program asked for but does not have; %s is its number.
 inline constexpr std::string_view kHelpTopicMissing = "ヘルプのトピック %s はありません。";
 
+// --- main frame
+inline constexpr std::string_view kFontCaption = "Rabesko - フォント";
+// A chosen folder or font name that the settings file cannot hold; %s is it.
+inline constexpr std::string_view kPathNotHoldable =
+    "%s はShift_JISで表せない文字を含むため、開くことができません。";
+inline constexpr std::string_view kFontNameNotHoldable =
+    "フォント名 %s はShift_JISで表せない文字を含むため、使うことができません。";
+
 } // namespace rabesko::msg
