@@ -1,0 +1,160 @@
+#include "ui/common/message_box.h"
+
+#include "core/messages.h"
+#include "ui/common/qt_text.h"
+
+#include <QMessageBox>
+#include <QWidget>
+#include <exception>
+
+namespace rabesko {
+
+namespace {
+
+UserPrompts* g_override = nullptr;
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* OwnerFor(QWidget* parent)
+{
+    if (parent)
+        return parent->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+MessageAnswer UserPrompts::ShowSjis(QWidget* parent, std::string_view caption,
+                                    std::string_view text, MessageIcon icon, MessageButtons buttons)
+{
+    return Show(parent, FromSjis(caption), FromSjis(text), icon, buttons);
+}
+
+void UserPrompts::Refuse(QWidget* parent, const QString& caption, const QString& text)
+{
+    Show(parent, caption, text, MessageIcon::Error, MessageButtons::Ok);
+}
+
+void UserPrompts::Advise(QWidget* parent, const QString& caption, const QString& text)
+{
+    Show(parent, caption, text, MessageIcon::Warning, MessageButtons::Ok);
+}
+
+bool UserPrompts::Ask(QWidget* parent, const QString& caption, const QString& text,
+                      MessageIcon icon)
+{
+    return Show(parent, caption, text, icon, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+MessageAnswer UserPrompts::AskYesNoCancel(QWidget* parent, const QString& caption,
+                                          const QString& text, MessageIcon icon)
+{
+    return Show(parent, caption, text, icon, MessageButtons::YesNoCancel);
+}
+
+void UserPrompts::ReportError(QWidget* parent, const QString& text)
+{
+    Show(parent, UiText(msg::kAppCaption), text, MessageIcon::Error, MessageButtons::Ok);
+}
+
+MessageAnswer MessageBoxPrompts::Show(QWidget* parent, const QString& caption, const QString& text,
+                                      MessageIcon icon, MessageButtons buttons)
+{
+    QMessageBox box(OwnerFor(parent));
+    box.setWindowTitle(caption);
+    // Paths and message texts are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon(ToQtIcon(icon));
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    default:
+        break;
+    }
+    switch (buttons) {
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+        return MessageAnswer::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return MessageAnswer::Ok;
+}
+
+UserPrompts& Prompts()
+{
+    if (g_override)
+        return *g_override;
+    static MessageBoxPrompts boxes;
+    return boxes;
+}
+
+PromptsOverride::PromptsOverride(UserPrompts& prompts) : previous_(g_override)
+{
+    g_override = &prompts;
+}
+
+PromptsOverride::~PromptsOverride()
+{
+    g_override = previous_;
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    QString report;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        report = FromSjis(error.what());
+    } catch (...) {
+        report = UiText(msg::kUnexpectedError);
+    }
+    // Shown outside the handler, so that the box's own event loop does not run
+    // with the exception still in flight.
+    Prompts().ReportError(nullptr, report);
+    return false;
+}
+
+} // namespace rabesko

@@ -1,0 +1,36 @@
+// The one bridge between the program's Shift_JIS bytes and the QString that
+// widgets hold.  Everything goes through the lossless codec, never through
+// Qt's own Shift_JIS converter, which loses stray bytes.
+#pragma once
+
+#include "core/codec.h"
+
+#include <QString>
+#include <string_view>
+
+namespace rabesko {
+
+// Text of one line: a header field, a setting, a message, a caption.
+QString FromSjis(std::string_view bytes);
+// The first character Shift_JIS cannot hold is reported by its QString index
+// in badIndex, and bytes is then incomplete.
+EncodeResult ToSjis(const QString& text);
+
+// The body: CR LF in bytes is one '\n' in the widget.  The widget's paragraph
+// separator (U+2029) is taken as a line break too.
+QString BodyFromSjis(std::string_view bytes);
+EncodeResult BodyToSjis(const QString& text);
+
+// The desktop clipboard holds lines ending in LF (CR LF and lone CR occur as
+// well).  Every kind of line break becomes CR LF in bytes; bytes put on the
+// clipboard have their CR LF written as LF.
+EncodeResult ClipboardToSjis(const QString& text);
+QString ClipboardFromSjis(std::string_view bytes);
+
+// A literal of the program, written in UTF-8 in the source.
+inline QString UiText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace rabesko
