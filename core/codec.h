@@ -9,13 +9,15 @@
 // index, never replaced or dropped.
 //
 // Encoding details:
-//  - U+F780..U+F87F (U+F780 + byte) is this program's private range and always gives the byte
-//    (code point - U+F780), whether or not that byte would decode as a stray.
-//    The one exception keeps the text's shape: a stray lead byte whose next
-//    byte would join it into a character (U+F781 followed by "A" would be
-//    read back as one character) is reported as unholdable, so that a text
-//    that encodes without error reads back with the same characters at the
-//    same UTF-16 positions.
+//  - U+F780..U+F87F (U+F780 + byte) is this program's private range and always
+//    gives the byte, whether or not that byte would decode as a stray.  The one
+//    exception keeps the text's shape: a stray lead byte that the next byte
+//    would join into a character (U+F781 followed by "A" reads back as one
+//    character) is reported as unholdable.  So a text that encodes without
+//    error reads back with as many UTF-16 units, its characters at the same
+//    positions (an accepted JIS code point or a private code point of a byte
+//    that is no stray comes back as the character code page 932 names; in a
+//    body, U+000D U+000A is one line break).
 //  - Besides the code points decoding gives, the JIS code points U+301C,
 //    U+2016, U+2212, U+2014, U+00A2, U+00A3 and U+00AC (what input methods and
 //    other programs give for the same JIS characters) are accepted and written
