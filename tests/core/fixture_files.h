@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,11 @@ struct FixtureCase
         return std::stoul(Word(key, i));
     }
 };
+
+inline void PrintTo(const FixtureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 inline std::vector<FixtureCase> LoadFixtures(const std::string& command)
 {

@@ -67,6 +67,11 @@ struct LineCase
     std::uint8_t indent = 4;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AlignLineBlanks : public ::testing::TestWithParam<LineCase>
 {};
 
@@ -119,6 +124,11 @@ struct RangeCase
     std::size_t start, end;
     std::size_t first, last;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SelectedLinesTest : public ::testing::TestWithParam<RangeCase>
 {};

@@ -30,6 +30,11 @@ struct CutCopyCase
     std::size_t caretAfterCut;
 };
 
+void PrintTo(const CutCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BodyCutCopy : public ::testing::TestWithParam<CutCopyCase>
 {};
 
@@ -134,6 +139,11 @@ struct FieldPasteCase
     std::size_t caret;
 };
 
+void PrintTo(const FieldPasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FieldPaste : public ::testing::TestWithParam<FieldPasteCase>
 {};
 
@@ -197,6 +207,11 @@ struct QuotedPasteCase
     std::string clipboard;
     std::string inserted; // what goes in place of the selection; empty: nothing
 };
+
+void PrintTo(const QuotedPasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class QuotedPasteTest : public ::testing::TestWithParam<QuotedPasteCase>
 {};

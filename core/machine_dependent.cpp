@@ -1,0 +1,33 @@
+#include "core/machine_dependent.h"
+
+#include "core/sjis.h"
+
+namespace rabesko {
+
+MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
+{
+    MachineDependentTable table;
+    for (std::size_t pos = 0; pos < unCompatible.size();) {
+        const std::size_t len = CharLength(unCompatible, pos);
+        table.push_back(unCompatible.substr(pos, len));
+        pos += len;
+    }
+    return table;
+}
+
+std::size_t FindMachineDependent(std::string_view text, const MachineDependentTable& table)
+{
+    std::size_t result = 0;
+    for (const std::string_view entry : table) {
+        // Only the first occurrence is looked at: one that straddles two
+        // characters hides any later, whole one.
+        const std::size_t at = text.find(entry);
+        if (at == std::string_view::npos || entry.empty())
+            continue;
+        if (IsCharBoundary(text, at) && CharLength(text, at) == entry.size())
+            result = at + 1;
+    }
+    return result;
+}
+
+} // namespace rabesko

@@ -1,0 +1,24 @@
+// Machine-dependent characters: the list of characters that other systems
+// show differently, and finding one in a text.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace rabesko {
+
+// Entries of the list in the order of the setting they are read from: a lead
+// byte and the byte after it form a 2-byte entry, any other byte is a 1-byte
+// entry.  The views point into that setting's text.
+using MachineDependentTable = std::vector<std::string_view>;
+
+MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible);
+
+// The 1-based byte position of a machine-dependent character in `text`, or 0.
+// Each entry's first occurrence counts only when it is a whole character of
+// the entry's length; of the entries that qualify, the one latest in table
+// order gives the position, which need not be the leftmost one.
+std::size_t FindMachineDependent(std::string_view text, const MachineDependentTable& table);
+
+} // namespace rabesko

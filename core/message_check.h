@@ -1,0 +1,55 @@
+// The message check: line breaks in header fields, machine-dependent
+// characters, more than 300 lines, lines over 80 bytes, TAB codes and
+// forbidden line starts.  It never changes the document; at a finding it
+// reports or asks through the sink and, on Yes, tells the window what to
+// select and where to put the focus.
+#pragma once
+
+#include "core/message_document.h"
+#include "core/settings.h"
+#include "core/status_sink.h"
+#include "core/templates.h"
+#include "core/undo_state.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace rabesko {
+
+enum class CheckContext
+{
+    Interactive, // the check command
+    Saving,      // before a save; a stop abandons the save
+};
+
+struct CheckResult
+{
+    // True when the check stopped at a problem: a save must not go ahead.
+    bool stopped = false;
+
+    enum class Focus
+    {
+        None,
+        Body,
+        Field
+    };
+    Focus focus = Focus::None;
+    // With Focus::Field: the document field and the window input showing it.
+    HeaderField field = HeaderField::Title;
+    HeaderInput input = HeaderInput::ForumTitle;
+
+    // Bytes to select in the focused text; empty when the selection stays.
+    struct Selection
+    {
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
+    std::optional<Selection> selection;
+};
+
+// Checks the header fields that the document's template shows and every body
+// line, whole however long.  Status texts carry the document's file name.
+CheckResult CheckMessage(const MessageDocument& doc, CheckContext context, const Settings& settings,
+                         StatusSink& sink);
+
+} // namespace rabesko

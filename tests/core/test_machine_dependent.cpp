@@ -1,0 +1,77 @@
+#include "core/machine_dependent.h"
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+
+namespace rabesko {
+namespace {
+
+const std::string kCircled1 = "\x87\x40";  // ①
+const std::string kCircled20 = "\x87\x53"; // ⑳
+
+TEST(MachineDependentTable, DefaultListGivesTheEightyThreeCharactersInOrder)
+{
+    const Settings settings = Settings::Defaults();
+    const MachineDependentTable table =
+        BuildMachineDependentTable(settings.Environment.UnCompatible);
+    ASSERT_EQ(table.size(), 83u);
+    EXPECT_EQ(table.front(), kCircled1);
+    EXPECT_EQ(table[19], kCircled20);
+    EXPECT_EQ(table.back(), "\x87\x9c");
+}
+
+TEST(MachineDependentTable, LeadBytesStartTwoByteEntriesAndOtherBytesOneByteEntries)
+{
+    const std::string list = "a" + kCircled1 + "\xb1" + "b\x87";
+    const MachineDependentTable table = BuildMachineDependentTable(list);
+    EXPECT_EQ(table, (MachineDependentTable{"a", kCircled1, "\xb1", "b", "\x87"}));
+    EXPECT_TRUE(BuildMachineDependentTable("").empty());
+}
+
+struct FindCase
+{
+    const char* name;
+    std::string list;
+    std::string text;
+    std::size_t position;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FindMachineDependentTest : public ::testing::TestWithParam<FindCase>
+{};
+
+TEST_P(FindMachineDependentTest, GivesTheLastQualifyingEntryInTableOrder)
+{
+    const FindCase& c = GetParam();
+    const MachineDependentTable table = BuildMachineDependentTable(c.list);
+    EXPECT_EQ(FindMachineDependent(c.text, table), c.position);
+}
+
+const std::string kDefaultList = Settings::Defaults().Environment.UnCompatible;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindMachineDependentTest,
+    ::testing::Values(
+        FindCase{"NoneInText", kDefaultList, "plain \x82\xa0 text", 0},
+        FindCase{"FirstAtThreeLaterAtNine", kDefaultList, "ab" + kCircled1 + "wxyz" + kCircled20,
+                 9},
+        FindCase{"LaterInTableWinsOverLeftmost", kDefaultList, kCircled20 + kCircled1, 1},
+        FindCase{"ListOrderDecidesNotTheCode", kCircled20 + kCircled1, kCircled20 + kCircled1, 3},
+        // ｇ (0x82 0x87) followed by @ (0x40) holds the bytes of ① across two
+        // characters; the real ① after it is not looked for.
+        FindCase{"StraddlingFirstOccurrenceHidesALaterOne", kCircled1, "\x82\x87\x40" + kCircled1,
+                 0},
+        FindCase{"WholeOccurrenceAfterAnUnrelatedPair", kCircled1, "\x82\x87" + kCircled1, 3},
+        FindCase{"OneByteEntry", "@", "ab@", 3},
+        FindCase{"OneByteEntryInsideADoubleByteCharacter", "@", "\x81\x40@", 0},
+        FindCase{"OneByteHalfWidthKatakana", "\xb1", "x\xb1", 2},
+        FindCase{"EmptyListFindsNothing", "", kCircled1, 0},
+        FindCase{"EmptyText", kDefaultList, "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace rabesko
