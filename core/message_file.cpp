@@ -209,9 +209,10 @@ bool ReadOnlyCheck(const std::string& path, StatusSink& ui)
     {};
     if (::stat(path.c_str(), &st) != 0)
         return false;
-    if (::access(path.c_str(), W_OK) == 0)
-        return false;
-    if (errno != EACCES && errno != EROFS && errno != EPERM)
+    // A file nobody may write is read-only even to a user who could write it
+    // anyway.
+    const bool readOnly = (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+    if (!readOnly)
         return false;
     ShowError(ui, msg::kSaveCaption, AbsolutePath(path) + Sjis(msg::kReadOnly));
     return true;
@@ -219,11 +220,15 @@ bool ReadOnlyCheck(const std::string& path, StatusSink& ui)
 
 void MakeBackup(const std::string& path)
 {
+    struct stat st
+    {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
     const std::string backup = BackupName(path);
     // A second name for the same contents: the save that follows replaces the
     // message file through a new file, so the backup keeps the old contents
     // and the message file stays whole until the new one is complete.
-    if (::link(path.c_str(), backup.c_str()) == 0)
+    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return;
     if (errno == EEXIST || errno == ENOENT)
         return;
@@ -233,8 +238,6 @@ void MakeBackup(const std::string& path)
         return;
     if (errno != EINVAL && errno != ENOSYS)
         return;
-    struct stat st
-    {};
     if (::lstat(backup.c_str(), &st) != 0 && errno == ENOENT)
         ::rename(path.c_str(), backup.c_str());
 }
@@ -242,6 +245,7 @@ void MakeBackup(const std::string& path)
 LoadResult LoadMessageFile(MessageDocument& doc, const std::string& path,
                            MessageFileContext& context, StatusSink& ui)
 {
+    BusyCursor busy(ui);
     MessageDocument loaded;
     loaded.untitledNumber = doc.untitledNumber;
     loaded.fileName = AbsolutePath(path);

@@ -109,30 +109,30 @@ void OpenReservations(ReservationScope scope, const Settings& settings,
                       const std::function<void(const std::string& path)>& openFile)
 {
     const std::string listPath = ReservationListPath(settings);
+    std::optional<ReadFailure> failure;
     std::vector<std::string> paths;
     {
         BusyCursor busy(ui);
-        std::optional<ReadFailure> failure;
         const std::string list = ReadList(listPath, failure);
-        if (failure) {
-            ui.ShowMessage(Sjis(msg::kOpenReservationsCaption),
-                           listPath + Sjis(*failure == ReadFailure::Open ? msg::kListOpenFailed
-                                                                         : msg::kListReadFailed),
-                           MessageIcon::Error, MessageButtons::Ok);
-            return;
-        }
-        paths = ScanReservationList(list, scope);
+        if (!failure)
+            paths = ScanReservationList(list, scope);
+    }
+    if (failure) {
+        ui.ShowMessage(Sjis(msg::kOpenReservationsCaption),
+                       listPath + Sjis(*failure == ReadFailure::Open ? msg::kListOpenFailed
+                                                                     : msg::kListReadFailed),
+                       MessageIcon::Error, MessageButtons::Ok);
+        return;
     }
 
-    BusyCursor busy(ui);
     std::string previous;
     for (const std::string& path : paths) {
-        if (path == previous)
+        if (path == previous || !IsExistingFile(path))
             continue;
-        if (!IsExistingFile(path))
-            continue;
-        if (AlreadyOpenCheck(registry, path, true, ui) && FileSizeCheck(path, ui))
+        if (AlreadyOpenCheck(registry, path, true, ui) && FileSizeCheck(path, ui)) {
+            BusyCursor busy(ui);
             openFile(path);
+        }
         previous = path;
     }
 }

@@ -1,0 +1,556 @@
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/message_file.h"
+#include "core/message_paths.h"
+
+#include "message_file_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace rabesko {
+namespace {
+
+using test::FakeUi;
+using test::FixedClock;
+using test::Fixture;
+using test::ReadFile;
+using test::ScratchDir;
+using test::WriteFile;
+
+TEST(MessageFileText, LineEndsBecomeCrLfAndNulEndsTheText)
+{
+    struct Case
+    {
+        std::string file, body;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"a\r\nb", "a\r\nb"},
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a\rb\r", "a\r\nb\r\n"},
+        {"\r\r\n\n", "\r\n\r\n\r\n"},
+        {"\n\r", "\r\n\r\n"},
+        {std::string("ab\0cd\n", 6), "ab"},
+        {std::string("\0x", 2), ""},
+        // Second bytes that look like line ends do not exist in Shift_JIS, but
+        // 0x5C and 0x7C ones must pass untouched.
+        {"\x83\x5C\n\x83\x7C", "\x83\x5C\r\n\x83\x7C"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NormalizeFileText(c.file), c.body) << testing::PrintToString(c.file);
+}
+
+TEST(HeaderScan, PicksTheTemplateFromTheFirstLines)
+{
+    struct Case
+    {
+        std::string body;
+        TemplateKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"", TemplateKind::Plain},
+        {"text\r\n", TemplateKind::Plain},
+        {"re:100\r\nx", TemplateKind::Forum},
+        {"From:abc\r\nx", TemplateKind::Mail},
+        {"TO:abc", TemplateKind::Mail},
+        {"SUB:a\r\nbody", TemplateKind::WebBoard},
+        {"SUB:a\r\n", TemplateKind::WebBoard},
+        {"SUB:a", TemplateKind::WebBoard},
+        {"SUB:a\r\nSUB:b\r\nRE:1\r\n", TemplateKind::Forum},
+        {"SUB:a\r\nFROM:h\r\n", TemplateKind::Mail},
+        {"sub:a\r\nsub:b\r\nbody", TemplateKind::WebBoard},
+        // Only the first lines count.
+        {"body\r\nRE:1\r\n", TemplateKind::Plain},
+        {"SUB:a\r\nbody\r\nRE:1\r\n", TemplateKind::WebBoard},
+        // A line is one line however long: a subject line of 300 bytes still
+        // leads on to the reply line below it.
+        {"SUB:" + std::string(300, 'x') + "\r\nRE:1", TemplateKind::Forum},
+        {" SUB:a\r\n", TemplateKind::Plain},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeaderScan(c.body), c.kind) << testing::PrintToString(c.body);
+}
+
+MessageDocument Forum()
+{
+    MessageDocument doc;
+    doc.templateKind = TemplateKind::Forum;
+    doc.title = Sjis("テスト");
+    doc.commentTo = "123";
+    doc.body = Sjis("本文\r\n");
+    return doc;
+}
+
+TEST(MessageFileBytes, HeaderLinesInFileOrderThenTheBodyAsHeld)
+{
+    MessageDocument doc = Forum();
+    EXPECT_EQ(MessageFileBytes(doc), ReadFile(Fixture("forum.stx")));
+
+    doc.templateKind = TemplateKind::Mail;
+    EXPECT_EQ(MessageFileBytes(doc), Sjis("SUB:テスト\r\n本文\r\n"));
+    doc.destinationId = "ABC12345";
+    doc.handle = "H";
+    EXPECT_EQ(MessageFileBytes(doc), Sjis("TO:ABC12345\r\nSUB:テスト\r\nFROM:H\r\n本文\r\n"));
+
+    doc.templateKind = TemplateKind::Forum;
+    doc.commentTo.clear();
+    doc.body = "no final line break";
+    EXPECT_EQ(MessageFileBytes(doc), Sjis("SUB:テスト\r\nno final line break"));
+    doc.body.clear();
+    EXPECT_EQ(MessageFileBytes(doc), Sjis("SUB:テスト\r\n"));
+
+    // Plain writes no header lines, even from fields that still hold text.
+    doc.templateKind = TemplateKind::Plain;
+    EXPECT_EQ(MessageFileBytes(doc), "");
+    doc.body = "SUB:x\r\n";
+    EXPECT_EQ(MessageFileBytes(doc), "SUB:x\r\n");
+
+    // A value longer than 255 bytes is written whole.
+    doc.templateKind = TemplateKind::WebBoard;
+    doc.title = std::string(400, 't');
+    doc.body = "b";
+    EXPECT_EQ(MessageFileBytes(doc), "SUB:" + std::string(400, 't') + "\r\nb");
+}
+
+TEST(ReservationAge, PackedArithmetic)
+{
+    // Within one minute the age in seconds; the offset is subtracted first.
+    const std::uint32_t t = (19u << 25) | (12u << 21) | (31u << 16) | (10u << 11) | (5u << 5) | 10u;
+    EXPECT_EQ(ReservationAge(t + 2, t, 0), 4);
+    EXPECT_EQ(ReservationAge(t + 2, t, 1), 2);
+    EXPECT_EQ(ReservationAge(t, t + 1, 0), -2);
+    // A minute boundary adds 4: 0:59 to 1:01 is 2 s but counts as 6.
+    const std::uint32_t a = (10u << 11) | (5u << 5) | 29u;
+    const std::uint32_t b = (10u << 11) | (6u << 5) | 0u;
+    EXPECT_EQ(ReservationAge(b, a, 0), 6);
+    // A file that cannot be found is -1.
+    EXPECT_EQ(ReservationAge(t, 0xFFFFFFFFu, 0), static_cast<std::int32_t>((t + 1) * 2u));
+    // Wrapping stays defined.
+    EXPECT_EQ(ReservationAge(0, 0x80000000u, 0), 0);
+
+    EXPECT_TRUE(IsPendingReservation(15, 14));
+    EXPECT_FALSE(IsPendingReservation(15, 15));
+    EXPECT_FALSE(IsPendingReservation(-56, 0));
+    EXPECT_TRUE(IsPendingReservation(-56, -57));
+}
+
+struct Environment
+{
+    ScratchDir dir;
+    Settings settings;
+    FixedClock clock;
+    OpenFileRegistry registry;
+    FakeUi ui;
+    MessageFileContext context{settings, clock, 0, registry};
+
+    // Copies a fixture into the scratch folder, written `age` seconds before
+    // the clock's time.
+    std::string Place(std::string_view fixture, std::string_view name, int age = 600)
+    {
+        const std::string path = dir / name;
+        WriteFile(path, ReadFile(Fixture(fixture)));
+        clock.now = test::LocalTime(2024, 5, 1, 12, 30, 10 + std::min(age, 40));
+        test::SetModificationTime(path, clock.now - age);
+        return path;
+    }
+};
+
+// The title of long_title.stx: 400 bytes, more than a 255-byte line.
+std::string LongTitle()
+{
+    std::string title;
+    for (int i = 0; i < 200; ++i)
+        title += Sjis("長");
+    return title;
+}
+
+TEST(LoadMessageFile, FixturesOpenAsTheirTemplates)
+{
+    struct Case
+    {
+        std::string fixture;
+        TemplateKind kind;
+        std::string title, commentTo, destinationId, handle, body, caption;
+    };
+    const std::vector<Case> cases = {
+        {"forum.stx", TemplateKind::Forum, Sjis("テスト"), "123", "", "", Sjis("本文\r\n"),
+         Sjis("テスト")},
+        {"title_only.txt", TemplateKind::WebBoard, Sjis("テスト"), "", "", "", Sjis("本文\r\n"),
+         Sjis("テスト")},
+        {"lf_endings.txt", TemplateKind::Forum, "abc", "100", "", "",
+         Sjis("一行目\r\n二行目\r\n三行目\r\n"), "abc"},
+        {"from_first.txt", TemplateKind::Mail, Sjis("件名"), "", "ABC12345", "abc",
+         Sjis("本文です"), Sjis("件名")},
+        {"memo.txt", TemplateKind::Plain, "", "", "", "", Sjis("メモ\r\nSUB:本文の中\r\n"),
+         "Memo.txt"},
+        {"long_title.stx", TemplateKind::WebBoard, LongTitle(), "", "", "", Sjis("本文"),
+         LongTitle()},
+        {"sjis_bytes.txt", TemplateKind::Mail, "\x83\x5C\x95\x5C\x94\x5C", "", "", "\x83\x7C",
+         "\x83\x5C\r\n", "\x83\x5C\x95\x5C\x94\x5C"},
+    };
+    for (const Case& c : cases) {
+        Environment env;
+        const std::string path = env.Place(c.fixture, c.fixture);
+        MessageDocument doc;
+        LoadResult result = LoadMessageFile(doc, path, env.context, env.ui);
+        SCOPED_TRACE(c.fixture);
+        EXPECT_EQ(doc.templateKind, c.kind);
+        EXPECT_EQ(doc.title, c.title);
+        EXPECT_EQ(doc.commentTo, c.commentTo);
+        EXPECT_EQ(doc.destinationId, c.destinationId);
+        EXPECT_EQ(doc.handle, c.handle);
+        EXPECT_EQ(doc.body, c.body);
+        EXPECT_EQ(result.caption, c.caption);
+        EXPECT_EQ(doc.fileName, path);
+        EXPECT_FALSE(IsModified(doc));
+        EXPECT_FALSE(doc.pendingReservation);
+        EXPECT_EQ(env.registry.FileNames(), std::vector<std::string>{path});
+        EXPECT_EQ(env.ui.statuses.front(), Sjis("読込中:") + path);
+        EXPECT_EQ(env.ui.statuses.back(), path);
+        EXPECT_EQ(env.ui.busy, 0);
+    }
+}
+
+TEST(LoadMessageFile, SavedBackByteForByte)
+{
+    // What loads is written back as NifTerm wrote it, whole values included;
+    // lone LF line ends come back as CR LF.
+    struct Case
+    {
+        std::string fixture, expected;
+    };
+    const std::vector<Case> cases = {
+        {"forum.stx", ReadFile(Fixture("forum.stx"))},
+        {"long_title.stx", ReadFile(Fixture("long_title.stx"))},
+        {"sjis_bytes.txt", ReadFile(Fixture("sjis_bytes.txt"))},
+        {"memo.txt", ReadFile(Fixture("memo.txt"))},
+        {"lf_endings.txt", Sjis("SUB:abc\r\nRE:100\r\n一行目\r\n二行目\r\n三行目\r\n")},
+    };
+    for (const Case& c : cases) {
+        Environment env;
+        MessageDocument doc;
+        LoadMessageFile(doc, env.Place(c.fixture, "in.txt"), env.context, env.ui);
+        const std::string out = env.dir / "out.txt";
+        ASSERT_EQ(SaveMessageFileAs(doc, out, env.context, env.ui), SaveResult::Saved);
+        EXPECT_EQ(ReadFile(out), c.expected) << c.fixture;
+    }
+}
+
+TEST(LoadMessageFile, PendingReservationByAge)
+{
+    struct Case
+    {
+        int age;
+        std::int8_t delay;
+        bool pending;
+    };
+    const std::vector<Case> cases = {
+        {4, 15, true},   {14, 15, true}, {16, 15, false},
+        {20, 15, false}, {4, 0, false},  {4, -56, false},
+    };
+    for (const Case& c : cases) {
+        Environment env;
+        env.settings.Setting.ReserveDelay = c.delay;
+        const std::string path = env.Place("memo.txt", "memo.txt", c.age);
+        MessageDocument doc;
+        LoadResult result = LoadMessageFile(doc, path, env.context, env.ui);
+        EXPECT_EQ(result.reservationAge, c.age) << c.age;
+        EXPECT_EQ(doc.pendingReservation, c.pending) << c.age << " " << int(c.delay);
+    }
+}
+
+TEST(LoadMessageFile, FileClockOffsetCorrectsTheAge)
+{
+    Environment env;
+    env.context.fileClockOffset = 2; // file times run 4 s ahead of the clock
+    const std::string path = env.Place("memo.txt", "memo.txt", 20);
+    MessageDocument doc;
+    EXPECT_EQ(LoadMessageFile(doc, path, env.context, env.ui).reservationAge, 16);
+}
+
+TEST(LoadMessageFile, DelayTestShowsTheAgeOnPlainFilesOnly)
+{
+    Environment env;
+    env.settings.Setting.DelayTest = true;
+    MessageDocument plain;
+    EXPECT_EQ(
+        LoadMessageFile(plain, env.Place("memo.txt", "memo.txt", 4), env.context, env.ui).caption,
+        "Memo.txt [4]");
+    EXPECT_TRUE(plain.pendingReservation);
+    MessageDocument forum;
+    EXPECT_EQ(
+        LoadMessageFile(forum, env.Place("forum.stx", "f.stx", 4), env.context, env.ui).caption,
+        Sjis("テスト"));
+}
+
+TEST(LoadMessageFile, RelativePathsAreMadeAbsoluteAndKeepTheirCase)
+{
+    Environment env;
+    const std::string path = env.Place("memo.txt", "MiXed.TXT");
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(env.dir.path());
+    MessageDocument doc;
+    LoadResult result = LoadMessageFile(doc, "MiXed.TXT", env.context, env.ui);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(doc.fileName, path);
+    EXPECT_EQ(result.caption, "Mixed.txt");
+}
+
+TEST(LoadMessageFile, MissingFileThrowsAndLeavesTheDocument)
+{
+    Environment env;
+    MessageDocument doc;
+    doc.untitledNumber = 3;
+    EXPECT_THROW(LoadMessageFile(doc, env.dir / "gone.txt", env.context, env.ui), PlatformError);
+    EXPECT_TRUE(doc.fileName.empty());
+    EXPECT_TRUE(env.registry.FileNames().empty());
+    EXPECT_EQ(env.ui.busy, 0);
+}
+
+TEST(FileSizeCheck, Refuses32KAndAbove)
+{
+    ScratchDir dir;
+    FakeUi ui;
+    WriteFile(dir / "ok.txt", std::string(32767, 'a'));
+    WriteFile(dir / "big.txt", std::string(32768, 'a'));
+    EXPECT_TRUE(FileSizeCheck(dir / "ok.txt", ui));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(FileSizeCheck(dir / "big.txt", ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, Sjis("Rabesko - 開く"));
+    EXPECT_EQ(ui.messages[0].text, (dir / "big.txt") + Sjis(" は32Kを超えています。"));
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_THROW(FileSizeCheck(dir / "none.txt", ui), PlatformError);
+}
+
+TEST(AlreadyOpenCheck, RefusesOpenFilesUnderAnyName)
+{
+    ScratchDir dir;
+    FakeUi ui;
+    OpenFileRegistry registry;
+    WriteFile(dir / "Memo.TXT", "x");
+    std::filesystem::create_symlink(dir / "Memo.TXT", dir / "link.txt");
+    registry.Add(dir / "Memo.TXT");
+
+    EXPECT_TRUE(AlreadyOpenCheck(registry, dir / "memo.txt", false, ui)); // another file
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(AlreadyOpenCheck(registry, dir / "link.txt", true, ui));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(AlreadyOpenCheck(registry, dir.path() + "/./Memo.TXT", false, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, Sjis("Rabesko - 開く"));
+    EXPECT_EQ(ui.messages[0].text, dir.path() + "/./Memo.TXT" + Sjis(" は既に開いています。"));
+
+    registry.Remove(dir / "Memo.TXT");
+    EXPECT_TRUE(AlreadyOpenCheck(registry, dir / "link.txt", false, ui));
+}
+
+TEST(OpenFileRegistry, RemovesTheFirstEntryOfExactlyThatName)
+{
+    OpenFileRegistry registry;
+    registry.Add("/a/x.txt");
+    registry.Add("/a/y.txt");
+    registry.Add("/a/x.txt");
+    registry.Remove("/a/X.TXT");
+    EXPECT_EQ(registry.FileNames().size(), 3u);
+    registry.Remove("/a/x.txt");
+    EXPECT_EQ(registry.FileNames(), (std::vector<std::string>{"/a/y.txt", "/a/x.txt"}));
+    EXPECT_TRUE(registry.Contains("/a/x.txt"));
+}
+
+TEST(SaveMessageFile, WritesAndEndsThePendingState)
+{
+    Environment env;
+    MessageDocument doc;
+    LoadMessageFile(doc, env.Place("forum.stx", "99123101.stx", 4), env.context, env.ui);
+    ASSERT_TRUE(doc.pendingReservation);
+    doc.body = Sjis("新しい本文");
+    doc.modified.body = true;
+    env.settings.Environment.AutoDeactive = true;
+    env.ui.onSwitchToNifTerm = [&] {
+        // NifTerm comes to the front before the file is written.
+        EXPECT_EQ(ReadFile(doc.fileName), ReadFile(Fixture("forum.stx")));
+    };
+    ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(env.ui.events, (std::vector<std::string>{"check", "nifterm"}));
+    EXPECT_EQ(ReadFile(doc.fileName), Sjis("SUB:テスト\r\nRE:123\r\n新しい本文"));
+    EXPECT_FALSE(IsModified(doc));
+    EXPECT_FALSE(doc.pendingReservation);
+    EXPECT_EQ(env.ui.statuses.back(), Sjis("保存中:") + doc.fileName);
+    EXPECT_EQ(env.ui.busy, 0);
+
+    // Not pending any more: no switch to NifTerm.
+    env.ui.events.clear();
+    ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(env.ui.events, std::vector<std::string>{"check"});
+}
+
+TEST(SaveMessageFile, EmptyPlainDocumentWritesAnEmptyFile)
+{
+    Environment env;
+    MessageDocument doc;
+    doc.fileName = env.dir / "empty.txt";
+    WriteFile(doc.fileName, "old");
+    ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(ReadFile(doc.fileName), "");
+}
+
+TEST(SaveMessageFile, StoppedByTheCheckWritesNothing)
+{
+    Environment env;
+    MessageDocument doc = Forum();
+    doc.fileName = env.dir / "a.stx";
+    doc.pendingReservation = true;
+    doc.modified.title = true;
+    WriteFile(doc.fileName, "old");
+    env.settings.Environment.BackUp = true;
+    env.ui.checkAnswer = false;
+    EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Stopped);
+    EXPECT_EQ(ReadFile(doc.fileName), "old");
+    EXPECT_FALSE(std::filesystem::exists(env.dir / "abak"));
+    EXPECT_TRUE(IsModified(doc));
+    EXPECT_TRUE(doc.pendingReservation);
+
+    // Without AutoCheck the check is not asked.
+    env.settings.Environment.AutoCheck = false;
+    env.ui.events.clear();
+    EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_TRUE(env.ui.events.empty());
+}
+
+TEST(SaveMessageFile, NoNameOrReadOnlyTurnsIntoSaveAs)
+{
+    Environment env;
+    MessageDocument doc = Forum();
+    EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::NeedsSaveAs);
+    EXPECT_TRUE(env.ui.messages.empty());
+    EXPECT_TRUE(env.ui.events.empty());
+
+    doc.fileName = env.dir / "Locked.STX";
+    WriteFile(doc.fileName, "old");
+    ::chmod(doc.fileName.c_str(), 0444);
+    EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::NeedsSaveAs);
+    ASSERT_EQ(env.ui.messages.size(), 1u);
+    EXPECT_EQ(env.ui.messages[0].caption, Sjis("Rabesko - 上書き保存"));
+    EXPECT_EQ(env.ui.messages[0].text, doc.fileName + Sjis("　は上書き禁止です。"));
+    EXPECT_EQ(ReadFile(doc.fileName), "old");
+    EXPECT_TRUE(env.ui.events.empty());
+
+    FakeUi quiet;
+    EXPECT_FALSE(ReadOnlyCheck(env.dir / "missing.stx", quiet));
+    EXPECT_TRUE(quiet.messages.empty());
+}
+
+TEST(SaveMessageFile, FailedWriteKeepsTheDocumentModifiedAndPending)
+{
+    Environment env;
+    env.settings.Environment.BackUp = true;
+    MessageDocument doc = Forum();
+    // A folder where the file should be: nothing can be written over it.
+    doc.fileName = env.dir / "taken.stx";
+    std::filesystem::create_directory(doc.fileName);
+    doc.pendingReservation = true;
+    doc.modified.body = true;
+    EXPECT_THROW(SaveMessageFile(doc, env.context, env.ui), PlatformError);
+    EXPECT_TRUE(IsModified(doc));
+    EXPECT_TRUE(doc.pendingReservation);
+    EXPECT_EQ(env.ui.busy, 0);
+}
+
+TEST(MakeBackup, KeepsTheOldestVersion)
+{
+    Environment env;
+    env.settings.Environment.BackUp = true;
+    MessageDocument doc = Forum();
+    doc.fileName = env.dir / "99123101.stx";
+    const std::string backup = env.dir / "99123101bak";
+
+    // A file that does not exist yet gets no backup.
+    ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    const std::string first = ReadFile(doc.fileName);
+
+    doc.body = "second";
+    ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(ReadFile(backup), first);
+
+    // The backup name is taken: the backup stays, the file is overwritten.
+    doc.body = "third";
+    ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(ReadFile(backup), first);
+    EXPECT_EQ(ReadFile(doc.fileName), Sjis("SUB:テスト\r\nRE:123\r\nthird"));
+}
+
+TEST(MakeBackup, ThroughASymlinkKeepsTheOldContents)
+{
+    ScratchDir dir;
+    WriteFile(dir / "real.stx", "old");
+    std::filesystem::create_symlink(dir / "real.stx", dir / "link.stx");
+    MakeBackup(dir / "link.stx");
+    WriteFile(dir / "real.stx.new", "new");
+    std::filesystem::rename(dir / "real.stx.new", dir / "real.stx");
+    EXPECT_EQ(ReadFile(dir / "linkbak"), "old");
+}
+
+TEST(BackupName, ExtensionReplacedByBak)
+{
+    struct Case
+    {
+        std::string path, backup;
+    };
+    const std::vector<Case> cases = {
+        {"/up/99123101.stx", "/up/99123101bak"},
+        {"/up/99123101.STX", "/up/99123101bak"},
+        {"/up/memo", "/up/memobak"},
+        {"/up/a.b.txt", "/up/a.bbak"},
+        {"/up.d/memo", "/up.d/memobak"},
+        {"/up/\x83\x5C.txt", "/up/\x83\x5C"
+                             "bak"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BackupName(c.path), c.backup);
+}
+
+TEST(SaveMessageFileAs, TakesTheNewNameAndItsRegistryEntry)
+{
+    Environment env;
+    MessageDocument doc;
+    LoadMessageFile(doc, env.Place("memo.txt", "old.txt"), env.context, env.ui);
+    const std::string target = env.dir / "New.TXT";
+    env.ui.checkAnswer = false;
+    // Stopped by the check: the name and the registry still follow.
+    EXPECT_EQ(SaveMessageFileAs(doc, target, env.context, env.ui), SaveResult::Stopped);
+    EXPECT_EQ(doc.fileName, target);
+    EXPECT_EQ(env.registry.FileNames(), std::vector<std::string>{target});
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    env.ui.checkAnswer = true;
+    const std::string other = env.dir / "other.txt";
+    EXPECT_EQ(SaveMessageFileAs(doc, other, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(env.registry.FileNames(), std::vector<std::string>{other});
+    EXPECT_EQ(ReadFile(other), ReadFile(Fixture("memo.txt")));
+
+    // A failed save still registers the new name.
+    const std::string folder = env.dir / "folder.txt";
+    std::filesystem::create_directory(folder);
+    EXPECT_THROW(SaveMessageFileAs(doc, folder, env.context, env.ui), PlatformError);
+    EXPECT_EQ(env.registry.FileNames(), std::vector<std::string>{folder});
+}
+
+TEST(SaveMessageFileAs, CaptionFollowsTheNewNameOnlyForUntitledOrPlain)
+{
+    MessageDocument doc;
+    doc.fileName = "/up/new.txt";
+    doc.templateKind = TemplateKind::Forum;
+    EXPECT_EQ(CaptionAfterSaveAs(Sjis("無題 3"), doc), "New.txt");
+    EXPECT_EQ(CaptionAfterSaveAs("Title", doc), "Title");
+    EXPECT_EQ(CaptionAfterSaveAs("Old.txt", doc), "Old.txt");
+    doc.templateKind = TemplateKind::Plain;
+    EXPECT_EQ(CaptionAfterSaveAs("Old.txt", doc), "New.txt");
+}
+
+} // namespace
+} // namespace rabesko
