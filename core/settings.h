@@ -38,6 +38,8 @@ struct Settings {
         bool Maximize = true;
         bool Ruler = true;
         std::uint8_t Coerce = 1; // 0 never, 1 new windows, 2 every activation
+
+        friend bool operator==(const ChildWindowSection&, const ChildWindowSection&) = default;
     } ChildWindow;
 
     struct EnvironmentSection {
@@ -62,6 +64,8 @@ struct Settings {
         bool CheckCompatible = true;
         std::string UnCompatible;
         std::uint8_t ButtonSize = 0; // 0 big, 1 small
+
+        friend bool operator==(const EnvironmentSection&, const EnvironmentSection&) = default;
     } Environment;
 
     struct CommandSection {
@@ -85,12 +89,16 @@ struct Settings {
         bool ToolBarIndent = false, PopUpIndent = false;
         bool ToolBarAll = true, PopUpAll = true;
         bool ToolBarHelp = true;
+
+        friend bool operator==(const CommandSection&, const CommandSection&) = default;
     } Command;
 
     struct ToolsSection {
         // AppName[n-1] and AppFile[n-1] are the keys AppNameN and AppFileN.
         std::array<std::string, 6> AppName;
         std::array<std::string, 6> AppFile;
+
+        friend bool operator==(const ToolsSection&, const ToolsSection&) = default;
     } Tools;
 
     struct SettingSection {
@@ -101,6 +109,8 @@ struct Settings {
         bool SaveAsInfo = true;
         std::int8_t ReserveDelay = 15;
         bool DelayTest = false;
+
+        friend bool operator==(const SettingSection&, const SettingSection&) = default;
     } Setting;
 
     // The record as a first run without a settings file has it, before the

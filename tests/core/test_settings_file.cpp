@@ -1,0 +1,302 @@
+#include "core/settings_file.h"
+
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/safe_write.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace rabesko {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+const std::string kProgramDir = "/opt/rabesko/";
+const std::string kFixtures = std::string(RABESKO_FIXTURES) + "/settings/";
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(std::time_t now) : now_(now) {}
+    std::time_t Now() const override { return now_; }
+
+private:
+    std::time_t now_;
+};
+
+class FakeFrame final : public FrameWindow
+{
+public:
+    int screenWidth = 640;
+    int screenHeight = 480;
+    std::optional<WindowSettings> applied;
+    WindowSettings current;
+
+    int ScreenWidth() const override { return screenWidth; }
+    int ScreenHeight() const override { return screenHeight; }
+    void ApplyWindowSettings(const WindowSettings& window) override { applied = window; }
+    WindowSettings CurrentWindowSettings() const override { return current; }
+};
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    std::string Path() const { return dir_ / "Rabesko.ini"; }
+    SettingsFile File() const { return SettingsFile(Path(), kProgramDir); }
+
+    TempDir dir_;
+    FakeFrame frame_;
+    const FixedClock clock_{LocalTime(2024, 5, 1, 9, 5, 3)};
+};
+
+Settings LoadedDefaults()
+{
+    Settings s = Settings::Defaults();
+    s.Environment.NifTerm = kProgramDir;
+    ApplyToolDefaults(s.Tools);
+    return s;
+}
+
+TEST(DateTimeText, ShortDateBlankLongTime)
+{
+    EXPECT_EQ(DateTimeText(LocalTime(2024, 5, 1, 9, 5, 3)), "2024/05/01 9:05:03");
+    EXPECT_EQ(DateTimeText(LocalTime(1999, 12, 31, 23, 59, 59)), "1999/12/31 23:59:59");
+}
+
+TEST_F(SettingsFileTest, FirstRunAndFirstExit)
+{
+    const LoadResult loaded = File().Load(frame_, clock_);
+    EXPECT_EQ(loaded.error, std::nullopt);
+    EXPECT_EQ(loaded.settings, LoadedDefaults());
+    EXPECT_EQ(frame_.applied, WindowSettings());
+    EXPECT_EQ(ReadFileBytes(Path()), "[Setting]\r\nLastOpen=2024/05/01 9:05:03\r\n");
+
+    File().Save(loaded.settings, frame_);
+    // Setting first (LastOpen from the start, the rest added at exit), then the
+    // other sections in the order of the save.
+    EXPECT_EQ(ReadFileBytes(Path()), ReadFileBytes(kFixtures + "first_exit.ini"));
+
+    // The next start reads back what the first exit wrote.
+    FakeFrame next;
+    const LoadResult again = File().Load(next, clock_);
+    Settings expected = loaded.settings;
+    expected.Environment.NifTerm = "/opt/rabesko"; // stored without its trailing "/"
+    EXPECT_EQ(again.settings, expected);
+    EXPECT_EQ(next.applied, WindowSettings());
+}
+
+TEST_F(SettingsFileTest, SaveKeepsEverythingItDoesNotKnow)
+{
+    // Every known key already holds what the record writes, except one with
+    // blanks around its value; the rest (comments, unknown keys and sections,
+    // other line ends, blank lines) must come back byte for byte.
+    const std::string before = ReadFileBytes(kFixtures + "with_unknown_keys.ini");
+    WriteFileBytes(Path(), before);
+    const Settings s = ReadSettings(IniFile(before), kProgramDir);
+    frame_.current = ReadWindowSettings(IniFile(before), 640, 480);
+    File().Save(s, frame_);
+
+    std::string expected = before;
+    const std::string spaced = "Quotation =  >  \r\n";
+    ASSERT_NE(expected.find(spaced), std::string::npos);
+    expected.replace(expected.find(spaced), spaced.size(), "Quotation =>\r\n");
+    EXPECT_EQ(ReadFileBytes(Path()), expected);
+}
+
+TEST_F(SettingsFileTest, AHandOffBetweenLoadAndSaveSurvives)
+{
+    const LoadResult loaded = File().Load(frame_, clock_);
+    const std::string name = "/home/user/UPLOAD/" + std::string(300, 'x') + " 99123101.stx";
+    SettingsFile(Path(), kProgramDir).WriteLastOpen(name); // the second start
+    EXPECT_EQ(File().ReadLastOpen(), name);
+    File().Save(loaded.settings, frame_);
+    EXPECT_EQ(File().ReadLastOpen(), name);
+    EXPECT_EQ(IniFile(ReadFileBytes(Path())).Get("Environment", "Width"), "72");
+}
+
+TEST_F(SettingsFileTest, HandOffNamesComeBackExactly)
+{
+    EXPECT_EQ(File().ReadLastOpen(), ""); // no file yet
+    for (const std::string name :
+         {"", " lead and trail ", "\"quoted\"", "rel/a.stx", "/\x83\x5C/\x95\x5C.stx"}) {
+        SCOPED_TRACE(name);
+        File().WriteLastOpen(name);
+        EXPECT_EQ(File().ReadLastOpen(), name);
+    }
+}
+
+TEST_F(SettingsFileTest, AHandOffNameWithALineBreakIsRefused)
+{
+    File().WriteLastOpen("/a.stx");
+    const std::string before = ReadFileBytes(Path());
+    EXPECT_THROW(File().WriteLastOpen("/a\n[Environment]\nNifTerm=/evil"), PlatformError);
+    EXPECT_EQ(ReadFileBytes(Path()), before);
+}
+
+TEST_F(SettingsFileTest, SecondInstancesAndSavesNeverLoseEachOthersKeys)
+{
+    const LoadResult loaded = File().Load(frame_, clock_);
+    constexpr int kRounds = 40;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 0;
+        try {
+            for (int i = 0; i < kRounds; ++i)
+                SettingsFile(Path(), kProgramDir).WriteLastOpen("/msg/" + std::to_string(i));
+        } catch (...) {
+            status = 1;
+        }
+        ::_exit(status);
+    }
+    Settings s = loaded.settings;
+    for (int i = 0; i < kRounds; ++i) {
+        s.Setting.StatusBarEnd = static_cast<std::uint16_t>(i);
+        File().Save(s, frame_);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const IniFile ini(ReadFileBytes(Path()));
+    EXPECT_EQ(ini.Get("Setting", "LastOpen"), "/msg/" + std::to_string(kRounds - 1));
+    EXPECT_EQ(ini.Get("Setting", "StatusBarEnd"), std::to_string(kRounds - 1));
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsReadAndReportedOnce)
+{
+    const std::string text = "[Environment]\r\nWidth=60\r\n[Window]\r\nLeft=5000\r\nTop=-50\r\n";
+    WriteFileBytes(Path(), text);
+    ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
+    const std::time_t fileTime = LocalTime(2024, 5, 1, 9, 4, 59);
+    const utimbuf times{fileTime, fileTime};
+    ASSERT_EQ(::utime(Path().c_str(), &times), 0);
+
+    const LoadResult loaded = File().Load(frame_, clock_);
+    EXPECT_EQ(loaded.error, CannotWriteMessage(Path()));
+    // The rest of start-up still happens.
+    EXPECT_EQ(loaded.settings.Environment.Width, 60);
+    EXPECT_EQ(loaded.settings.Tools.AppFile[0], "gnome-calculator");
+    ASSERT_TRUE(frame_.applied);
+    EXPECT_EQ(frame_.applied->Left, 0);
+    EXPECT_EQ(frame_.applied->Top, -50);
+    // 9:05:02 - 9:04:58 in packed time: (5 * 32 + 1) - (4 * 32 + 29).
+    EXPECT_EQ(loaded.fileClockOffset, 4);
+    EXPECT_EQ(ReadFileBytes(Path()), text);
+
+    try {
+        File().Save(loaded.settings, frame_);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), CannotWriteMessage(Path()));
+    }
+    EXPECT_EQ(ReadFileBytes(Path()), text);
+    EXPECT_THROW(File().WriteLastOpen("/a.stx"), PlatformError);
+}
+
+TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenIsReported)
+{
+    const std::string path = dir_ / "missing/Rabesko.ini";
+    const SettingsFile file(path, kProgramDir);
+    const LoadResult loaded = file.Load(frame_, clock_);
+    EXPECT_EQ(loaded.error, CannotWriteMessage(path));
+    EXPECT_EQ(loaded.settings, LoadedDefaults());
+    EXPECT_TRUE(frame_.applied);
+    EXPECT_THROW(file.Save(loaded.settings, frame_), PlatformError);
+    EXPECT_THROW(file.WriteLastOpen("/a.stx"), PlatformError);
+    EXPECT_EQ(file.ReadLastOpen(), "");
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotOverwritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    WriteFileBytes(Path(), "[Private]\r\nKeep=1\r\n");
+    ASSERT_EQ(::chmod(Path().c_str(), 0200), 0);
+    const LoadResult loaded = File().Load(frame_, clock_);
+    EXPECT_EQ(loaded.error, CannotWriteMessage(Path()));
+    EXPECT_THROW(File().Save(loaded.settings, frame_), PlatformError);
+    ASSERT_EQ(::chmod(Path().c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileBytes(Path()), "[Private]\r\nKeep=1\r\n");
+}
+
+TEST_F(SettingsFileTest, ClockOffsetInPackedArithmetic)
+{
+    WriteFileBytes(Path(), "");
+    struct Case
+    {
+        const char* name;
+        std::time_t file;
+        std::time_t now;
+        int expected;
+    };
+    const std::time_t t = LocalTime(2024, 5, 1, 12, 0, 58);
+    const Case cases[] = {
+        {"same time", t, t, 0},
+        {"4 seconds later", t - 4, t, 2},
+        // Across a minute the packed difference is no count of seconds.
+        {"across a minute", t, LocalTime(2024, 5, 1, 12, 1, 2), 4},
+        {"across a day", LocalTime(2024, 5, 1, 23, 59, 58), LocalTime(2024, 5, 2, 0, 0, 0),
+         0x83}, // 0x10000 - (23 * 2048 + 59 * 32 + 29) = 0x4083
+        {"clock behind the file", t, t - 2, 255},
+        {"clock outside 1980-2099", t, LocalTime(1975, 1, 1, 0, 0, 0), 256 - 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const utimbuf times{c.file, c.file};
+        ASSERT_EQ(::utime(Path().c_str(), &times), 0);
+        const std::uint32_t fileTime = PackDosDateTime(c.file);
+        const std::uint32_t nowTime = PackDosDateTime(c.now);
+        EXPECT_EQ(MeasureFileClockOffset(Path(), FixedClock(c.now)),
+                  static_cast<std::uint8_t>(nowTime - fileTime));
+        EXPECT_EQ(MeasureFileClockOffset(Path(), FixedClock(c.now)), c.expected);
+    }
+    // No file: the file time is -1 (all bits set).
+    const std::uint32_t now = PackDosDateTime(t);
+    EXPECT_EQ(MeasureFileClockOffset(dir_ / "none.ini", FixedClock(t)),
+              static_cast<std::uint8_t>(now + 1));
+}
+
+TEST(PackDosDateTime, FieldsAndRange)
+{
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 4;
+    t.tm_mday = 1;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    EXPECT_EQ(PackDosDateTime(t), ((44u * 512 + 5 * 32 + 1) << 16) | (9u * 2048 + 5 * 32 + 1));
+    t.tm_year = 1979 - 1900;
+    EXPECT_EQ(PackDosDateTime(t), 0u);
+    t.tm_year = 2100 - 1900;
+    EXPECT_EQ(PackDosDateTime(t), 0u);
+    t.tm_year = 2099 - 1900;
+    EXPECT_NE(PackDosDateTime(t), 0u);
+}
+
+} // namespace
+} // namespace rabesko
