@@ -5,6 +5,9 @@
 #include "core/messages.h"
 #include "core/sjis.h"
 
+#include <algorithm>
+#include <string>
+
 namespace rabesko {
 
 namespace {
