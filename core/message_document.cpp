@@ -66,7 +66,7 @@ void FoldModified(MessageDocument& doc, bool wasModified)
 
 std::string DisplayFileName(std::string_view path)
 {
-    std::string name = AnsiLower(FileNamePart(path));
+    std::string name = AnsiLower(PathText(FileNamePart(path)));
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;

@@ -32,8 +32,8 @@ struct MessageDocument
     std::string destinationId;
     std::string handle;
     std::string body; // lines separated by CR LF
-    // Absolute path of the message file, exactly as given; empty until the
-    // document is first loaded or saved.
+    // Absolute file-system name of the message file, exactly as given; empty
+    // until the document is first loaded or saved.
     std::string fileName;
     bool pendingReservation = false;
     // Number shown after "無題 " while the document has neither a shown title
@@ -67,9 +67,9 @@ private:
     unsigned value_ = 0;
 };
 
-// Caption form of a path's file name: the part after the last "/", ASCII
-// letters lower-cased, then its first byte upper-cased when that is an ASCII
-// letter.  Shift_JIS bytes in, Shift_JIS bytes out.
+// Caption form of a path's file name: the part after the last "/" as
+// Shift_JIS text, ASCII letters lower-cased, then its first byte upper-cased
+// when that is an ASCII letter.
 std::string DisplayFileName(std::string_view path);
 
 // The caption a document has by its own content: the shown title, else the

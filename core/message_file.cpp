@@ -41,7 +41,7 @@ private:
     std::string text = Sjis(msg::kCannotRead);
     const std::size_t at = FindOnBoundary(text, "%s");
     if (at != std::string::npos)
-        text.replace(at, 2, path);
+        text.replace(at, 2, PathText(path));
     throw PlatformError(text);
 }
 
@@ -199,7 +199,7 @@ bool FileSizeCheck(const std::string& path, StatusSink& ui)
         ThrowCannotRead(path);
     if (static_cast<std::uintmax_t>(st.st_size) < kMessageFileSizeLimit)
         return true;
-    ShowError(ui, msg::kOpenCaption, AbsolutePath(path) + Sjis(msg::kTooLarge));
+    ShowError(ui, msg::kOpenCaption, PathText(AbsolutePath(path)) + Sjis(msg::kTooLarge));
     return false;
 }
 
@@ -214,7 +214,7 @@ bool ReadOnlyCheck(const std::string& path, StatusSink& ui)
     const bool readOnly = (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
     if (!readOnly)
         return false;
-    ShowError(ui, msg::kSaveCaption, AbsolutePath(path) + Sjis(msg::kReadOnly));
+    ShowError(ui, msg::kSaveCaption, PathText(AbsolutePath(path)) + Sjis(msg::kReadOnly));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/message_paths.h"
 
+#include "core/paths.h"
+
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +23,11 @@ bool RealPath(const std::string& path, std::string& out)
 }
 
 } // namespace
+
+std::string PathText(std::string_view path)
+{
+    return PathFromNative(path).value_or(std::string(path));
+}
 
 std::string_view FileNamePart(std::string_view path)
 {

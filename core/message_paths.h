@@ -1,11 +1,17 @@
-// Path rules of message files.  Paths are bytes as the file system gives
-// them; "/" is the only separator and no case is ever changed.
+// Path rules of message files.  Paths are file-system names, bytes as the file
+// system gives them (paths.h); "/" is the only separator and no case is ever
+// changed.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace rabesko {
+
+// The Shift_JIS text of a file-system name, for captions and messages.  A
+// name that is not UTF-8, or that Shift_JIS cannot hold, is shown by its
+// bytes.
+std::string PathText(std::string_view path);
 
 // The part after the last "/".
 std::string_view FileNamePart(std::string_view path);

@@ -43,7 +43,8 @@ bool AlreadyOpenCheck(const OpenFileRegistry& registry, const std::string& path,
     if (!registry.Contains(path))
         return true;
     if (!silent)
-        ui.ShowMessage(Sjis(msg::kOpenCaption), path + Sjis(msg::kAlreadyOpen), MessageIcon::Error,
+        ui.ShowMessage(Sjis(msg::kOpenCaption),
+                       PathText(AbsolutePath(path)) + Sjis(msg::kAlreadyOpen), MessageIcon::Error,
                        MessageButtons::Ok);
     return false;
 }

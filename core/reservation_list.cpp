@@ -113,7 +113,7 @@ void OpenReservations(ReservationScope scope, const Settings& settings,
     std::vector<std::string> paths;
     {
         BusyCursor busy(ui);
-        const std::string list = ReadList(listPath, failure);
+        const std::string list = ReadList(NativePath(listPath), failure);
         if (!failure)
             paths = ScanReservationList(list, scope);
     }
@@ -126,7 +126,8 @@ void OpenReservations(ReservationScope scope, const Settings& settings,
     }
 
     std::string previous;
-    for (const std::string& path : paths) {
+    for (const std::string& listed : paths) {
+        const std::string path = NativePath(listed);
         if (path == previous || !IsExistingFile(path))
             continue;
         if (AlreadyOpenCheck(registry, path, true, ui) && FileSizeCheck(path, ui)) {

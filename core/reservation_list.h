@@ -20,13 +20,15 @@ enum class ReservationScope
     All
 };
 
-// The paths of the entries `scope` takes, in the order they stand in `list`.
+// The paths of the entries `scope` takes, in the order they stand in `list`
+// (Shift_JIS, as NifTerm wrote them).
 // An entry is a path (a run of bytes of 0x20 and above, from its first "/")
 // ending in ".stx" or ".txt" in any case, followed by a status byte: 0 for the
 // next sending, 1 to 9 for a later one; any other byte makes it no entry.
 std::vector<std::string> ScanReservationList(std::string_view list, ReservationScope scope);
 
-// The full path of todolst2.dat for the NifTerm log directory of `settings`.
+// The full path of todolst2.dat for the NifTerm log directory of `settings`,
+// as Shift_JIS text like the setting itself.
 std::string ReservationListPath(const Settings& settings);
 
 // Opens the reserved message files of `scope` in list order.  A file listed
@@ -34,7 +36,7 @@ std::string ReservationListPath(const Settings& settings);
 // skipped silently; a file too large is refused with its message and the rest
 // still open.  `openFile` creates a window and loads the file into it.  A list
 // that cannot be opened or read (an empty one included) gives its message and
-// opens nothing.
+// opens nothing.  `openFile` gets the file-system name of each file.
 void OpenReservations(ReservationScope scope, const Settings& settings,
                       const OpenFileRegistry& registry, StatusSink& ui,
                       const std::function<void(const std::string& path)>& openFile);

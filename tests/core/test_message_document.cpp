@@ -52,6 +52,16 @@ TEST(DisplayFileName, CaptionFormOfTheNamePart)
         EXPECT_EQ(DisplayFileName(c.path), c.expected) << c.path;
 }
 
+TEST(DisplayFileName, FileSystemNamesShowAsShiftJis)
+{
+    // File-system names are UTF-8; the caption is Shift_JIS text.
+    EXPECT_EQ(DisplayFileName("/home/\xE3\x83\xA1\xE3\x83\xA2/ABC.TXT"), "Abc.txt");
+    EXPECT_EQ(DisplayFileName("/up/\xE3\x82\xA2"
+                              "ABC.TXT"),
+              Sjis("アabc.txt"));
+    EXPECT_EQ(DisplayFileName("/up/\xE8\xA1\xA8.TXT"), Sjis("表.txt"));
+}
+
 TEST(CaptionText, UntitledNumbersInTheOrderCaptionsAreFirstNeeded)
 {
     UntitledCounter counter;
