@@ -409,9 +409,9 @@ std::string SettingsFile::ShownPath() const
     return PathFromNative(fileName_).value_or(fileName_);
 }
 
-LoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) const
+SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) const
 {
-    LoadResult result;
+    SettingsLoadResult result;
     WindowSettings window;
     {
         FileLock lock(fileName_);

@@ -34,7 +34,7 @@ public:
     virtual WindowSettings CurrentWindowSettings() const = 0;
 };
 
-struct LoadResult
+struct SettingsLoadResult
 {
     Settings settings;
     // Clock minus file time stamp in packed DOS arithmetic, measured on the
@@ -61,8 +61,8 @@ public:
     // Reads the record and gives the Window section to the frame; then writes
     // Setting/LastOpen as the current date and time, measures the clock
     // offset and fills in the built-in tools.  A failed write does not stop
-    // the load: it comes back in LoadResult::error.
-    LoadResult Load(FrameWindow& frame, const Clock& clock) const;
+    // the load: it comes back in SettingsLoadResult::error.
+    SettingsLoadResult Load(FrameWindow& frame, const Clock& clock) const;
 
     // Writes every key of the record and of the frame (not Setting/LastOpen).
     // Throws PlatformError "%s に書き込めません" when the file cannot be

@@ -88,7 +88,7 @@ TEST(DateTimeText, ShortDateBlankLongTime)
 
 TEST_F(SettingsFileTest, FirstRunAndFirstExit)
 {
-    const LoadResult loaded = File().Load(frame_, clock_);
+    const SettingsLoadResult loaded = File().Load(frame_, clock_);
     EXPECT_EQ(loaded.error, std::nullopt);
     EXPECT_EQ(loaded.settings, LoadedDefaults());
     EXPECT_EQ(frame_.applied, WindowSettings());
@@ -101,7 +101,7 @@ TEST_F(SettingsFileTest, FirstRunAndFirstExit)
 
     // The next start reads back what the first exit wrote.
     FakeFrame next;
-    const LoadResult again = File().Load(next, clock_);
+    const SettingsLoadResult again = File().Load(next, clock_);
     Settings expected = loaded.settings;
     expected.Environment.NifTerm = "/opt/rabesko"; // stored without its trailing "/"
     EXPECT_EQ(again.settings, expected);
@@ -128,7 +128,7 @@ TEST_F(SettingsFileTest, SaveKeepsEverythingItDoesNotKnow)
 
 TEST_F(SettingsFileTest, AHandOffBetweenLoadAndSaveSurvives)
 {
-    const LoadResult loaded = File().Load(frame_, clock_);
+    const SettingsLoadResult loaded = File().Load(frame_, clock_);
     const std::string name = "/home/user/UPLOAD/" + std::string(300, 'x') + " 99123101.stx";
     SettingsFile(Path(), kProgramDir).WriteLastOpen(name); // the second start
     EXPECT_EQ(File().ReadLastOpen(), name);
@@ -158,7 +158,7 @@ TEST_F(SettingsFileTest, AHandOffNameWithALineBreakIsRefused)
 
 TEST_F(SettingsFileTest, SecondInstancesAndSavesNeverLoseEachOthersKeys)
 {
-    const LoadResult loaded = File().Load(frame_, clock_);
+    const SettingsLoadResult loaded = File().Load(frame_, clock_);
     constexpr int kRounds = 40;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -195,7 +195,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsReadAndReportedOnce)
     const utimbuf times{fileTime, fileTime};
     ASSERT_EQ(::utime(Path().c_str(), &times), 0);
 
-    const LoadResult loaded = File().Load(frame_, clock_);
+    const SettingsLoadResult loaded = File().Load(frame_, clock_);
     EXPECT_EQ(loaded.error, CannotWriteMessage(Path()));
     // The rest of start-up still happens.
     EXPECT_EQ(loaded.settings.Environment.Width, 60);
@@ -221,7 +221,7 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenIsReported)
 {
     const std::string path = dir_ / "missing/Rabesko.ini";
     const SettingsFile file(path, kProgramDir);
-    const LoadResult loaded = file.Load(frame_, clock_);
+    const SettingsLoadResult loaded = file.Load(frame_, clock_);
     EXPECT_EQ(loaded.error, CannotWriteMessage(path));
     EXPECT_EQ(loaded.settings, LoadedDefaults());
     EXPECT_TRUE(frame_.applied);
@@ -236,7 +236,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotOverwritten)
         GTEST_SKIP() << "root reads every file";
     WriteFileBytes(Path(), "[Private]\r\nKeep=1\r\n");
     ASSERT_EQ(::chmod(Path().c_str(), 0200), 0);
-    const LoadResult loaded = File().Load(frame_, clock_);
+    const SettingsLoadResult loaded = File().Load(frame_, clock_);
     EXPECT_EQ(loaded.error, CannotWriteMessage(Path()));
     EXPECT_THROW(File().Save(loaded.settings, frame_), PlatformError);
     ASSERT_EQ(::chmod(Path().c_str(), 0600), 0);
