@@ -114,7 +114,7 @@ std::unique_ptr<THakelClass> THakelClass::Create(const SettingsFile& file, const
         pending.screen_ =
             QRect(0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
 
-    LoadResult loaded = file.Load(pending, clock);
+    auto loaded = file.Load(pending, clock);
     auto frame = std::make_unique<THakelClass>(std::move(loaded.settings), pending.window_);
     frame->SetFileClockOffset(loaded.fileClockOffset);
     frame->SetSettingsFile(&file);
@@ -255,12 +255,6 @@ void THakelClass::FormClose()
 
 // --- File
 
-void THakelClass::OpenMessageFile(const std::string& path)
-{
-    // Document windows open here once they exist.
-    (void)path;
-}
-
 void THakelClass::menuFNClick()
 {
     const auto kind = THakelXClass::AskNewKind(this);
@@ -279,15 +273,6 @@ void THakelClass::menuFNClick()
     }
 }
 
-void THakelClass::menuFNRClick()
-{
-    // A new document of a kind is created by the document window.
-}
-
-void THakelClass::menuFNMClick() {}
-
-void THakelClass::menuFNHClick() {}
-
 void THakelClass::menuFRClick()
 {
     const auto scope = THakelXClass::AskReservationScope(this);
@@ -298,13 +283,6 @@ void THakelClass::menuFRClick()
     else
         menuFRAClick();
 }
-
-void THakelClass::menuFRRClick()
-{
-    // The reservation list is read by the document side.
-}
-
-void THakelClass::menuFRAClick() {}
 
 void THakelClass::menuFOClick()
 {
@@ -456,17 +434,6 @@ void THakelClass::menuVMNClick()
 
 // --- Options
 
-void THakelClass::menuOEClick(OptionsPage page)
-{
-    // The options dialog opens here on `page`.
-    (void)page;
-}
-
-void THakelClass::menuORClick()
-{
-    // The child-window standard window opens here.
-}
-
 void THakelClass::menuONClick()
 {
     // The dialog starts on the font in use, which may be the fallback when
@@ -500,26 +467,6 @@ void THakelClass::menuONClick()
         doc->FontChange();
 }
 
-// --- Window
-
-void THakelClass::menuWClick()
-{
-    // The window list is kept by the window menu's own code.
-}
-
-void THakelClass::menuWNClick()
-{
-    // Switching to NifTerm's window happens here.
-}
-
-void THakelClass::menuWCClick() {}
-
-void THakelClass::menuWTClick() {}
-
-void THakelClass::menuWAClick() {}
-
-void THakelClass::menuWXClick() {}
-
 // --- Help
 
 void THakelClass::menuHCClick()
@@ -535,12 +482,6 @@ void THakelClass::menuHKClick()
 void THakelClass::menuHAClick()
 {
     THakelZClass::ShowAbout(this);
-}
-
-void THakelClass::menuR1Click(int tool)
-{
-    // External tool `tool` starts here.
-    (void)tool;
 }
 
 } // namespace rabesko
