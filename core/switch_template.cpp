@@ -1,5 +1,6 @@
 #include "core/switch_template.h"
 
+#include "core/document_undo.h"
 #include "core/sjis.h"
 
 #include <array>
@@ -123,6 +124,7 @@ void SwitchTemplate(MessageDocument& doc, TemplateKind target)
     doc.templateKind = target;
     PullHeaderLines(doc, target);
     FoldModified(doc, wasModified);
+    ResetUndo(doc);
 }
 
 } // namespace rabesko

@@ -10,10 +10,10 @@
 namespace rabesko {
 
 // Moves the header values for a switch from doc.templateKind to `target` and
-// sets doc.templateKind.  The document stays modified exactly when it was.
-// Switching to the template already shown only pulls header lines into empty
-// fields.  The window then shows the panels, sets the caption (CaptionText)
-// and resets the undo state.
+// sets doc.templateKind.  The document stays modified exactly when it was, and
+// its undo state starts afresh.  Switching to the template already shown only
+// pulls header lines into empty fields.  The window then shows the panels and
+// sets the caption (CaptionText).
 void SwitchTemplate(MessageDocument& doc, TemplateKind target);
 
 // Pulls header lines from the top of the body into the empty fields of

@@ -187,6 +187,19 @@ TEST(SwitchTemplate, KeepsTheDocumentModifiedExactlyWhenItWas)
     EXPECT_FALSE(doc.modified.handle);
 }
 
+TEST(SwitchTemplate, StartsTheUndoStateAfresh)
+{
+    MessageDocument doc = Doc(K::Mail, "T", "", "D", "H", "x");
+    doc.undo.undoFlag = true;
+    doc.undo.bodySnapshot = "old";
+    doc.undo.bodyCaret = 3;
+    SwitchTemplate(doc, K::Forum);
+    EXPECT_FALSE(doc.undo.undoFlag);
+    EXPECT_EQ(doc.undo.bodySnapshot, doc.body);
+    EXPECT_EQ(doc.undo.bodyCaret, 0u);
+    EXPECT_EQ(doc.undo.field(HeaderInput::ForumTitle).text, "T");
+}
+
 TEST(HeaderInput, CommentToNonBecomesUpperCase)
 {
     struct Case
