@@ -54,6 +54,8 @@ public:
     Role Start(const std::function<void()>& handOff);
 
     QString SocketPath() const { return socketPath_; }
+    // Wake-ups that have arrived and wait for a message box to close.
+    int PendingWakeUps() const { return pending_; }
     QString LockPath() const { return lockPath_; }
 
     // The default folder and base name (for diagnostics and tests).
