@@ -51,9 +51,11 @@ std::string_view Unquote(std::string_view value)
     return value;
 }
 
+// Only LF ends a line on reading; a CR stays part of the text unless it
+// stands right before the LF.
 bool HasLineBreak(std::string_view s)
 {
-    return s.find_first_of("\r\n") != std::string_view::npos;
+    return s.find('\n') != std::string_view::npos;
 }
 
 } // namespace
@@ -108,11 +110,14 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        section.find('\r') != std::string_view::npos || key.find('\r') != std::string_view::npos)
         throw std::invalid_argument("INI names and values are single lines");
 
+    // A value that reading would change (blanks at either end, enclosing
+    // quotes, a last CR that would join the line end) goes inside quotes.
     std::string stored;
-    if (Unquote(Trim(value)) == value) {
+    if (Unquote(Trim(value)) == value && (value.empty() || value.back() != '\r')) {
         stored = value;
     } else {
         stored.reserve(value.size() + 2);

@@ -27,10 +27,11 @@ public:
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
 
     // Sets a key to `value`, written as it is unless reading it back would
-    // change it (blanks at either end, enclosing double quotes): such a value
-    // is written inside a pair of double quotes.  Throws std::invalid_argument
-    // when a name or the value holds a CR or LF, which would become lines of
-    // their own.
+    // change it (blanks at either end, enclosing double quotes, a CR at its
+    // end): such a value is written inside a pair of double quotes.  Throws
+    // std::invalid_argument when the value holds an LF or a name a CR or LF,
+    // which would become lines of their own.  A value read from a file never
+    // holds an LF.
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
     std::string Text() const;

@@ -43,6 +43,9 @@ TEST(IniFileGet, ReadsAsTheProfileFunctionsDid)
         {"key before any section", "A=1\r\n[Env]\r\n", "Env", "A", std::nullopt},
         {"missing section", "[Env]\r\nA=1\r\n", "Other", "A", std::nullopt},
         {"line without =", "[Env]\r\nA\r\n", "Env", "A", std::nullopt},
+        // The second byte of a double-byte character is no letter to fold.
+        {"double-byte names byte for byte", "[\x83\x41]\r\nK=1\r\n", "\x83\x61", "K", std::nullopt},
+        {"double-byte names match", "[\x83\x41x]\r\nK=1\r\n", "\x83\x41X", "k", "1"},
         {"Shift_JIS value whole", "[Env]\r\nK=\x83\x5C\x82\xA0\r\n", "Env", "K",
          "\x83\x5C\x82\xA0"},
         {"empty file", "", "Env", "A", std::nullopt},
@@ -108,9 +111,9 @@ TEST(IniFileSet, ChangesOnlyWhatItMust)
 
 TEST(IniFileSet, ValuesReadBackAsWritten)
 {
-    const std::string values[] = {"",    " ",        "\t",    "> ",  " lead",
-                                  "\"",  "\"\"",     "\"a\"", "\"a", "a\"",
-                                  "x y", "\x83\x5C", "=",     "[S]", "; not a comment"};
+    const std::string values[] = {
+        "",    " ",        "\t", "> ",  " lead",           "\"",   "\"\"", "\"a\"", "\"a", "a\"",
+        "x y", "\x83\x5C", "=",  "[S]", "; not a comment", "a\rb", "a\r",  "\r",    " \r"};
     for (const std::string& value : values) {
         SCOPED_TRACE(value);
         IniFile ini;
@@ -124,7 +127,7 @@ TEST(IniFileSet, RefusesLineBreaksThatWouldBecomeLines)
     IniFile ini("[Setting]\r\n");
     EXPECT_THROW(ini.Set("Setting", "LastOpen", "a\n[Environment]\nNifTerm=/x"),
                  std::invalid_argument);
-    EXPECT_THROW(ini.Set("Setting", "LastOpen", "a\rb"), std::invalid_argument);
+    EXPECT_THROW(ini.Set("Setting", "Last\rOpen", "a"), std::invalid_argument);
     EXPECT_THROW(ini.Set("Set\nting", "LastOpen", "a"), std::invalid_argument);
     EXPECT_EQ(ini.Text(), "[Setting]\r\n");
 }
