@@ -1,8 +1,8 @@
 #include "core/message_document.h"
 
 #include "core/codec.h"
-#include "core/message_paths.h"
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/sjis.h"
 
 namespace rabesko {

@@ -2,8 +2,8 @@
 
 #include "core/codec.h"
 #include "core/errors.h"
-#include "core/message_paths.h"
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/safe_write.h"
 #include "core/sjis.h"
 #include "core/switch_template.h"

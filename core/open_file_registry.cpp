@@ -1,8 +1,8 @@
 #include "core/open_file_registry.h"
 
 #include "core/codec.h"
-#include "core/message_paths.h"
 #include "core/messages.h"
+#include "core/paths.h"
 
 #include <algorithm>
 

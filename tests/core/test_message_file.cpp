@@ -1,7 +1,7 @@
 #include "core/codec.h"
 #include "core/errors.h"
 #include "core/message_file.h"
-#include "core/message_paths.h"
+#include "core/paths.h"
 
 #include "message_file_fakes.h"
 
