@@ -74,7 +74,9 @@ private slots:
         // Subtitle, name, maker and credit lines all have a text.
         QCOMPARE(Texts(panel).size(), 4);
         QVERIFY(Texts(box.Panel8()).size() == 4);
-        QVERIFY(Ok(box.Panel8(), "Button7"));
+        box.Image3DblClick();
+        QVERIFY(Ok(box.Panel8(), "Button7")->isDefault());
+        QVERIFY(!Ok(panel, "Button6")->isDefault());
     }
 
     void iconDoubleClickSwitchesPanelsAndBackLooksTheSame()

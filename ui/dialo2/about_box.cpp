@@ -4,10 +4,12 @@
 #include "ui/common/resources.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace rabesko {
 
@@ -41,11 +43,31 @@ QFont PixelFont(QFont::StyleHint hint, const char* family, int pixels, bool bold
     return font;
 }
 
+// A dialog has one default button: it is the OK button of the panel in view.
+void ShowButton(QPushButton* ok)
+{
+    ok->setDefault(true);
+    ok->setFocus();
+}
+
 QLabel* NewLabel(QWidget* panel, const char* text, const QFont& font)
 {
     auto* label = new QLabel(UiText(text), panel);
     label->setFont(font);
     return label;
+}
+
+// The fonts at hand may run wider than the ones the layout was drawn with: a
+// line that would be cut off at the box's edge is narrowed, keeping its height.
+void FitWidth(QLabel* label, int available)
+{
+    const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    if (width > available) {
+        QFont narrower = label->font();
+        narrower.setStretch(std::max(50, 100 * available / width));
+        label->setFont(narrower);
+    }
+    label->adjustSize();
 }
 
 } // namespace
@@ -92,10 +114,10 @@ QWidget* THakelZClass::BuildPanel(const char* name, const char* imageName, const
     // subtitle where the two meet.
     QLabel* subtitle = NewLabel(panel, texts[0], PixelFont(QFont::SansSerif, "sans-serif", 13));
     subtitle->move(69, 6);
-    subtitle->adjustSize();
+    FitWidth(subtitle, kPanelWidth - 69 - 4);
     QLabel* title = NewLabel(panel, texts[1], PixelFont(QFont::Serif, "serif", 29, /*bold=*/true));
     title->move(69, 16);
-    title->adjustSize();
+    FitWidth(title, kPanelWidth - 69 - 4);
     QLabel* maker = NewLabel(panel, texts[2], PixelFont(QFont::Serif, "serif", 12));
     maker->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     maker->setGeometry(0, 48, kPanelWidth, maker->sizeHint().height());
@@ -107,7 +129,6 @@ QWidget* THakelZClass::BuildPanel(const char* name, const char* imageName, const
     auto* ok = new QPushButton(QStringLiteral("&OK"), panel);
     ok->setObjectName(QString::fromLatin1(buttonName));
     ok->setGeometry(88, 84, 125, 25);
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     return panel;
 }
@@ -117,7 +138,7 @@ void THakelZClass::Image3DblClick()
     panel8_->setGeometry(rect());
     panel8_->show();
     panel7_->hide();
-    panel8_->findChild<QPushButton*>(QStringLiteral("Button7"))->setFocus();
+    ShowButton(panel8_->findChild<QPushButton*>(QStringLiteral("Button7")));
 }
 
 void THakelZClass::Image1DblClick()
@@ -125,7 +146,7 @@ void THakelZClass::Image1DblClick()
     panel7_->setGeometry(rect());
     panel7_->show();
     panel8_->hide();
-    panel7_->findChild<QPushButton*>(QStringLiteral("Button6"))->setFocus();
+    ShowButton(panel7_->findChild<QPushButton*>(QStringLiteral("Button6")));
 }
 
 bool THakelZClass::eventFilter(QObject* watched, QEvent* event)

@@ -33,14 +33,14 @@ QUrl TopicUrl(int context)
 // 0 for a page that is no topic.
 int TopicOf(const QUrl& url)
 {
-    const QString path = url.path(); // "/help/1000.html"
-    const QString prefix = QStringLiteral("/help/");
-    const QString suffix = QStringLiteral(".html");
-    if (url.scheme() != QStringLiteral("qrc") || !path.startsWith(prefix) || !path.endsWith(suffix))
+    if (url.scheme() != QStringLiteral("qrc") || !url.path().startsWith(QStringLiteral("/help/")))
         return 0;
+    QString name = url.fileName();
+    if (!name.endsWith(QStringLiteral(".html")))
+        return 0;
+    name.chop(5);
     bool ok = false;
-    const int context =
-        path.mid(prefix.size(), path.size() - prefix.size() - suffix.size()).toInt(&ok);
+    const int context = name.toInt(&ok);
     return ok ? context : 0;
 }
 
@@ -100,7 +100,13 @@ HelpWindow* HelpWindow::Instance()
 void HelpWindow::LoadTopic(int context)
 {
     if (HasTopic(context)) {
-        browser_->setSource(TopicUrl(context));
+        const QUrl url = TopicUrl(context);
+        // The same page again after a missing topic's note must come back.
+        if (browser_->source() == url)
+            browser_->reload();
+        else
+            browser_->setSource(url);
+        currentTopic_ = context;
         return;
     }
     QString text = UiText(msg::kHelpTopicMissing);
