@@ -290,7 +290,7 @@ SaveResult SaveMessageFile(MessageDocument& doc, MessageFileContext& context, Me
     {
         BusyCursor busy(ui);
         ui.ShowStatus(Sjis(msg::kSavingStatus), doc.fileName);
-        SafeWriteFile(doc.fileName, MessageFileBytes(doc));
+        SafeWriteFile(doc.fileName, MessageFileBytes(doc), PathText(doc.fileName));
     }
     ClearModified(doc);
     doc.pendingReservation = false;

@@ -454,7 +454,12 @@ TEST(SaveMessageFile, FailedWriteKeepsTheDocumentModifiedAndPending)
     std::filesystem::create_directory(doc.fileName);
     doc.pendingReservation = true;
     doc.modified.body = true;
-    EXPECT_THROW(SaveMessageFile(doc, env.context, env.ui), PlatformError);
+    try {
+        SaveMessageFile(doc, env.context, env.ui);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), doc.fileName + Sjis(" に書き込めません"));
+    }
     EXPECT_TRUE(IsModified(doc));
     EXPECT_TRUE(doc.pendingReservation);
     EXPECT_EQ(env.ui.busy, 0);
