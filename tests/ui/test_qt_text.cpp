@@ -30,7 +30,7 @@ private slots:
         // A stray lead byte before CR LF must not swallow the line break.
         QTest::newRow("stray lead byte") << QByteArray("a\x81\r\nb");
         QTest::newRow("undecodable bytes") << QByteArray("\x80\xa0\xfd\xfe\xff");
-        // A non-canonical pair (NEC-selected IBM code of the JIS "not" sign).
+        // A non-canonical pair: a second code of the "not" sign.
         QTest::newRow("non-canonical pair") << QByteArray("\xee\xf9");
         QTest::newRow("empty") << QByteArray();
     }

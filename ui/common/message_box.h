@@ -1,6 +1,6 @@
 // Message boxes: the program's refusals, advice, questions and the
-// application-wide error report.  Windows ask through UserPrompts so that tests
-// can answer in their place.
+// application-wide error report.  The program's windows ask through
+// UserPrompts so that tests can answer in their place.
 #pragma once
 
 #include "core/status_sink.h"
