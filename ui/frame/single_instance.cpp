@@ -123,7 +123,10 @@ SingleInstance::Role SingleInstance::Start(const std::function<void()>& handOff)
         handOff();
         // The wake-up: one byte that means nothing in itself.
         const char wake = 1;
-        if (socket.write(&wake, 1) != 1 || !socket.waitForBytesWritten(kWriteTimeoutMs))
+        if (socket.write(&wake, 1) != 1)
+            continue;
+        socket.flush();
+        if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(kWriteTimeoutMs))
             continue;
         socket.disconnectFromServer();
         if (socket.state() != QLocalSocket::UnconnectedState)
