@@ -18,13 +18,15 @@ std::uint32_t PackDosDateTime(const std::tm& local);
 std::uint32_t PackDosDateTime(std::time_t moment);
 
 // The current time, injectable so that tests can set it.
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     virtual std::time_t Now() const = 0;
 };
 
-class SystemClock final : public Clock {
+class SystemClock final : public Clock
+{
 public:
     std::time_t Now() const override;
 };

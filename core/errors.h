@@ -8,7 +8,8 @@
 
 namespace rabesko {
 
-class PlatformError : public std::runtime_error {
+class PlatformError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };

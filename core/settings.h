@@ -13,7 +13,8 @@ namespace rabesko {
 
 // Section Window: not part of the record; applied to the main frame at load and
 // read back from it at save.
-struct WindowSettings {
+struct WindowSettings
+{
     std::int16_t Left = 0;
     std::int16_t Top = 0;
     std::int16_t Width = 640;
@@ -31,8 +32,10 @@ struct WindowSettings {
 // by the built-in tools (ApplyToolDefaults, settings_file.h).
 inline constexpr std::string_view kToolDefaultMarker = "$$$QWZ58120$$$";
 
-struct Settings {
-    struct ChildWindowSection {
+struct Settings
+{
+    struct ChildWindowSection
+    {
         std::uint16_t Width = 625;
         std::uint16_t Hieght = 280; // the key is spelled this way in the file
         bool Maximize = true;
@@ -42,9 +45,10 @@ struct Settings {
         friend bool operator==(const ChildWindowSection&, const ChildWindowSection&) = default;
     } ChildWindow;
 
-    struct EnvironmentSection {
-        std::string NifTerm;     // NifTerm's log directory, as read
-        bool AutoForm = false;   // kept and edited only
+    struct EnvironmentSection
+    {
+        std::string NifTerm;   // NifTerm's log directory, as read
+        bool AutoForm = false; // kept and edited only
         bool AutoCheck = true;
         bool AutoDeactive = false;
         bool BackUp = false;
@@ -68,7 +72,8 @@ struct Settings {
         friend bool operator==(const EnvironmentSection&, const EnvironmentSection&) = default;
     } Environment;
 
-    struct CommandSection {
+    struct CommandSection
+    {
         bool ToolBarNew = false, PopUpNew = false;
         bool ToolBarReserved = true, PopUpReserved = false;
         bool ToolBarOpen = false, PopUpOpen = false;
@@ -93,7 +98,8 @@ struct Settings {
         friend bool operator==(const CommandSection&, const CommandSection&) = default;
     } Command;
 
-    struct ToolsSection {
+    struct ToolsSection
+    {
         // AppName[n-1] and AppFile[n-1] are the keys AppNameN and AppFileN.
         std::array<std::string, 6> AppName;
         std::array<std::string, 6> AppFile;
@@ -101,7 +107,8 @@ struct Settings {
         friend bool operator==(const ToolsSection&, const ToolsSection&) = default;
     } Tools;
 
-    struct SettingSection {
+    struct SettingSection
+    {
         std::uint8_t BigButtonSize = 34;
         std::uint8_t SmallButtonSize = 26;
         std::uint16_t StatusBarEnd = 0;
