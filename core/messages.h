@@ -75,4 +75,12 @@ inline constexpr std::string_view kPathNotHoldable =
 inline constexpr std::string_view kFontNameNotHoldable =
     "フォント名 %s はShift_JISで表せない文字を含むため、使うことができません。";
 
+// --- child-window standard window
+// The window's caption, by which it is told apart from document windows.
+inline constexpr std::string_view kChildWindowStandardCaption = "《子窓の基準》";
+// The byte ruler above the text, shared with the document window: eight blocks
+// of ten bytes, each digit n standing in column 10n.
+inline constexpr std::string_view kRulerText =
+    " ･ ･ ･ ･ 1 ･ ･ ･ ･ 2 ･ ･ ･ ･ 3 ･ ･ ･ ･ 4 ･ ･ ･ ･ 5 ･ ･ ･ ･ 6 ･ ･ ･ ･ 7 ･ ･ ･ ･ 8";
+
 } // namespace rabesko::msg
