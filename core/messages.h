@@ -83,4 +83,26 @@ inline constexpr std::string_view kChildWindowStandardCaption = "《子窓の基
 inline constexpr std::string_view kRulerText =
     " ･ ･ ･ ･ 1 ･ ･ ･ ･ 2 ･ ･ ･ ･ 3 ･ ･ ･ ･ 4 ･ ･ ･ ･ 5 ･ ･ ･ ･ 6 ･ ･ ･ ･ 7 ･ ･ ･ ･ 8";
 
+// --- options dialog
+inline constexpr std::string_view kQuotationCaption = "Rabesko - 引用符";
+inline constexpr std::string_view kQuotationWarning =
+    "全角文字の「＞」は各種ログカッタを誤動作させるので\n"
+    "引用符としては使わない事をお薦めします。";
+inline constexpr std::string_view kWrapWidthCaption = "Rabesko - 折り返し幅";
+inline constexpr std::string_view kWrapWidthWarning =
+    "折り返し幅は他の方から引用される事も考えて 70～76ﾊﾞｲﾄ程度をお薦めします。";
+inline constexpr std::string_view kIndentWidthCaption = "Rabesko - 段下げ幅";
+// A width field that holds no number when the dialog is confirmed.
+inline constexpr std::string_view kWrapWidthNotANumber = "折り返し幅を数字で入力して下さい。";
+inline constexpr std::string_view kIndentWidthNotANumber = "段下げ幅を数字で入力して下さい。";
+inline constexpr std::string_view kOptionsCaption = "Rabesko - ｵﾌﾟｼｮﾝ";
+// A typed character the settings cannot hold; %s is the character.
+inline constexpr std::string_view kCharacterNotHoldable =
+    "「%s」はShift_JISで表せない文字のため、設定できません。";
+// A file chosen with a browse button; %s is its path.
+inline constexpr std::string_view kBrowseCaption = "Rabesko - 参照";
+inline constexpr std::string_view kPathNotStorable =
+    "%s はShift_JISで表せない文字を含むため、設定できません。";
+inline constexpr std::string_view kPathTooLong = "%s は255ﾊﾞｲﾄを超えるため、設定できません。";
+
 } // namespace rabesko::msg
