@@ -105,4 +105,20 @@ inline constexpr std::string_view kPathNotStorable =
     "%s はShift_JISで表せない文字を含むため、設定できません。";
 inline constexpr std::string_view kPathTooLong = "%s は255ﾊﾞｲﾄを超えるため、設定できません。";
 
+// --- document window
+inline constexpr std::string_view kCloseCaption = "Rabesko - 閉じる";
+// The close question; %s is the window's caption.
+inline constexpr std::string_view kCloseQuestion = "「%s」 は更新されています。保存しますか？";
+inline constexpr std::string_view kCloseQuestionReserved =
+    "「%s」 は更新されています。\n保存しますか？　（保存すると予約されます。）";
+inline constexpr std::string_view kSaveAsCaption = "Rabesko - 名前を付けて保存";
+// Save As onto an existing file; %s is its path.
+inline constexpr std::string_view kOverwriteQuestion = "%s は既に存在します。\n上書きしますか？";
+// A typed or pasted character Shift_JIS cannot hold; the first %s is the
+// character, the second its code point in hexadecimal.
+inline constexpr std::string_view kUnholdableNotSaved =
+    "「%s」(U+%s) はShift_JISで表せない文字のため、保存できません。";
+inline constexpr std::string_view kUnholdableNotEdited =
+    "「%s」(U+%s) はShift_JISで表せない文字のため、この操作はできません。";
+
 } // namespace rabesko::msg
