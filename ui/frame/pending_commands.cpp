@@ -26,15 +26,8 @@ void THakelClass::menuOEClick(OptionsPage page)
     (void)page;
 }
 
-void THakelClass::menuORClick() {}
-
 // The window menu
-void THakelClass::menuWClick() {}
 void THakelClass::menuWNClick() {}
-void THakelClass::menuWCClick() {}
-void THakelClass::menuWTClick() {}
-void THakelClass::menuWAClick() {}
-void THakelClass::menuWXClick() {}
 
 void THakelClass::menuR1Click(int tool)
 {
