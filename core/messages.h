@@ -121,4 +121,10 @@ inline constexpr std::string_view kUnholdableNotSaved =
 inline constexpr std::string_view kUnholdableNotEdited =
     "「%s」(U+%s) はShift_JISで表せない文字のため、この操作はできません。";
 
+// --- status bar refresh
+inline constexpr std::string_view kLineCountLabel = "行数:"; // followed by the count
+inline constexpr std::string_view kModifiedMarker = "更新";
+inline constexpr std::string_view kCapsLockLamp = "CAP";
+inline constexpr std::string_view kNumLockLamp = "NUM";
+
 } // namespace rabesko::msg
