@@ -5,6 +5,8 @@
 
 #include "core/templates.h"
 
+#include <string>
+
 namespace rabesko {
 
 class DocumentWindow
@@ -44,6 +46,15 @@ public:
 
     // Takes the frame's DocumentFont and lays the header inputs out for it.
     virtual void FontChange() = 0;
+
+    // The message file's absolute file-system name, exactly as the document
+    // holds it; empty while the document has none.  External tools get it
+    // for %1.
+    virtual const std::string& FileName() const
+    {
+        static const std::string none;
+        return none;
+    }
 
     // Whether the window may close: a modified document asks whether to save
     // (Yes, No, Cancel).  False keeps it, and the frame, open.

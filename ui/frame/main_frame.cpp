@@ -82,6 +82,7 @@ THakelClass::THakelClass(Settings settings, const WindowSettings& window, QWidge
     CreateMenus();
 
     ApplyWindowSettings(window);
+    UpdateToolsMenu();
     UpdateIndentCaptions();
     ArrangeToolBar();
     untitledCounter_.Reset();

@@ -146,6 +146,9 @@ public:
     void ArrangeToolBar();
     // The indent item's caption and button hint from Environment/Indent.
     void UpdateIndentCaptions();
+    // Shows the external tools that are defined, each under its name, and
+    // hides the others; the separator before them only when one is shown.
+    void UpdateToolsMenu();
     // Lays out the status bar for the current width and DocumentFont.
     void FormResize();
 

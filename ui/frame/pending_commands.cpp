@@ -26,12 +26,4 @@ void THakelClass::menuOEClick(OptionsPage page)
     (void)page;
 }
 
-// The window menu
-void THakelClass::menuWNClick() {}
-
-void THakelClass::menuR1Click(int tool)
-{
-    (void)tool;
-}
-
 } // namespace rabesko

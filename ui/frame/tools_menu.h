@@ -1,0 +1,32 @@
+// The external tools on the Help menu.  A tool is started detached and
+// without a shell; tests put a launcher of their own in place to see the
+// program and arguments a tool would get.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace rabesko {
+
+// Starts `program` with `arguments`; whether it started is not looked at.
+using ToolLauncher = std::function<void(const QString& program, const QStringList& arguments)>;
+
+// The launcher the tools menu uses: QProcess::startDetached, unless a
+// ToolLauncherOverride is alive.
+const ToolLauncher& CurrentToolLauncher();
+
+// Puts another launcher in place for its lifetime (tests).
+class ToolLauncherOverride
+{
+public:
+    explicit ToolLauncherOverride(ToolLauncher launcher);
+    ~ToolLauncherOverride();
+    ToolLauncherOverride(const ToolLauncherOverride&) = delete;
+    ToolLauncherOverride& operator=(const ToolLauncherOverride&) = delete;
+
+private:
+    ToolLauncher previous_;
+};
+
+} // namespace rabesko
