@@ -21,9 +21,4 @@ void THakelClass::menuFNHClick() {}
 void THakelClass::menuFRRClick() {}
 void THakelClass::menuFRAClick() {}
 
-void THakelClass::menuOEClick(OptionsPage page)
-{
-    (void)page;
-}
-
 } // namespace rabesko

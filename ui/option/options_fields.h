@@ -1,0 +1,66 @@
+// The kinds of entry field the options dialog is built from.
+#pragma once
+
+#include <QLineEdit>
+#include <QValidator>
+#include <cstddef>
+#include <optional>
+
+namespace rabesko {
+
+// The settings hold strings of at most 255 bytes.
+inline constexpr std::size_t kSettingBytes = 255;
+
+// Bytes the text takes in Shift_JIS; a character Shift_JIS cannot hold counts
+// as two (it is refused when the dialog is confirmed).
+std::size_t SjisByteCount(const QString& text);
+
+// Keeps a field within a number of Shift_JIS bytes.  An edit that would go
+// beyond it is refused, but one that shortens a text already too long (as
+// loaded) is always taken, so that such a text can still be mended.
+class ByteLimitValidator final : public QValidator
+{
+    Q_OBJECT
+public:
+    ByteLimitValidator(std::size_t limit, QLineEdit* field);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    std::size_t limit_;
+    std::size_t current_ = 0;
+};
+
+// A field with the input method off.
+class NoImeLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+};
+
+// A width in bytes: typed characters other than digits, control characters
+// and the space are discarded.  Leaving() is emitted when the focus moves on
+// within the dialog, not when another window (a warning) takes it, nor when
+// Enter confirms the dialog.
+class WidthEdit final : public NoImeLineEdit
+{
+    Q_OBJECT
+public:
+    explicit WidthEdit(QWidget* parent = nullptr);
+
+signals:
+    void Leaving();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+// The value of a width field: decimal digits after optional spaces, at most
+// 255; nothing when the field holds no such number (empty, blanks only, a
+// blank after the digits, pasted letters).
+std::optional<int> WidthValue(const QString& text);
+
+} // namespace rabesko
