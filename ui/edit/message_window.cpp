@@ -1,0 +1,791 @@
+#include "ui/edit/message_window.h"
+
+#include "core/codec.h"
+#include "core/document_undo.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/sjis.h"
+#include "core/status_sink.h"
+#include "core/switch_template.h"
+#include "ui/common/message_box.h"
+#include "ui/common/qt_text.h"
+#include "ui/frame/child_window_size.h"
+#include "ui/frame/document_font.h"
+#include "ui/frame/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+#include <algorithm>
+
+namespace rabesko {
+
+namespace {
+
+// Design places of the header controls that the font does not move.
+constexpr int kLabelLeft = 8;
+constexpr int kFirstInputTop = 5;
+constexpr int kLabelDrop = 3;
+constexpr int kPanel1DesignHeight = 65;
+constexpr int kPanel2DesignHeight = 92;
+constexpr int kPanel3DesignHeight = 19;
+constexpr int kRulerLeft = 6;
+// The formatting rectangle's inset from the body's client area.
+constexpr int kEditRectHorizontal = 3;
+constexpr int kEditRectVertical = 2;
+
+int Bottom(const QWidget* w)
+{
+    return w->y() + w->height();
+}
+
+QFrame* NewBevel(QWidget* panel, const char* name)
+{
+    auto* bevel = new QFrame(panel);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    bevel->setLineWidth(1);
+    bevel->setGeometry(0, 0, panel->width(), 2);
+    return bevel;
+}
+
+QWidget* NewPanel(QWidget* parent, const char* name, int height)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->resize(panel->width(), height);
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    return panel;
+}
+
+QLabel* NewLabel(QWidget* panel, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, panel);
+    label->setObjectName(QLatin1String(name));
+    label->move(kLabelLeft, kFirstInputTop + kLabelDrop);
+    return label;
+}
+
+HeaderField FieldOf(HeaderInput input)
+{
+    switch (input) {
+    case HeaderInput::ForumTitle:
+    case HeaderInput::MailTitle:
+        return HeaderField::Title;
+    case HeaderInput::CommentTo:
+        return HeaderField::CommentTo;
+    case HeaderInput::DestinationId:
+        return HeaderField::DestinationId;
+    case HeaderInput::Handle:
+        break;
+    }
+    return HeaderField::Handle;
+}
+
+// The input's height for its font, as the platform's single-line edit sizes
+// itself.
+void FitHeight(QLineEdit* edit)
+{
+    edit->resize(edit->width(), edit->sizeHint().height());
+}
+
+} // namespace
+
+THakelEClass::THakelEClass(THakelClass& frame)
+    : QMdiSubWindow(nullptr), frame_(frame), status_(frame, this)
+{
+    setObjectName(QStringLiteral("THakelEClass"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" "));
+    status_.checkBeforeSave = [this](MessageDocument&) { return CheckBeforeSave(); };
+
+    BuildControls();
+    BuildPopUp();
+    ShowTemplatePanels(TemplateKind::Plain);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, &THakelEClass::OnActivationChanged);
+    resize(frame.settings().ChildWindow.Width, frame.settings().ChildWindow.Hieght);
+}
+
+THakelEClass::~THakelEClass() = default;
+
+void THakelEClass::BuildControls()
+{
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("Client"));
+    setWidget(client_);
+    client_->installEventFilter(this);
+
+    panel1_ = NewPanel(client_, "Panel1", kPanel1DesignHeight);
+    bevels_[0] = NewBevel(panel1_, "Bevel1");
+    labels_[1] = NewLabel(panel1_, "Label1", UiText("ﾀｲﾄﾙ(&T):"));
+    inputs_[0] = new HeaderInputEdit(*this, panel1_, 40, true, false);
+    labels_[2] = NewLabel(panel1_, "Label2", UiText("ｺﾒﾝﾄ先発言番号(&C):"));
+    inputs_[1] = new HeaderInputEdit(*this, panel1_, 5, false, true);
+    labels_[0] = NewLabel(panel1_, "Label0", QStringLiteral("W"));
+    labels_[0]->hide();
+
+    panel2_ = NewPanel(client_, "Panel2", kPanel2DesignHeight);
+    bevels_[1] = NewBevel(panel2_, "Bevel2");
+    labels_[3] = NewLabel(panel2_, "Label3", UiText("ﾀｲﾄﾙ(&T):"));
+    inputs_[2] = new HeaderInputEdit(*this, panel2_, 40, true, true);
+    labels_[4] = NewLabel(panel2_, "Label4", UiText("送信先I&D:"));
+    inputs_[3] = new HeaderInputEdit(*this, panel2_, 0, false, true);
+    labels_[5] = NewLabel(panel2_, "Label5", UiText("ﾊﾝﾄﾞﾙ(&H):"));
+    inputs_[4] = new HeaderInputEdit(*this, panel2_, 16, true, true);
+
+    panel3_ = NewPanel(client_, "Panel3", kPanel3DesignHeight);
+    bevels_[2] = NewBevel(panel3_, "Bevel3");
+    labels_[6] = new QLabel(UiText(msg::kRulerText), panel3_);
+    labels_[6]->setObjectName(QStringLiteral("Label6"));
+    labels_[6]->move(kRulerLeft, 1);
+
+    memo1_ = new BodyEditor(*this, client_);
+    memo1_->setObjectName(QStringLiteral("Memo1"));
+
+    const char* const inputNames[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"};
+    const int buddies[] = {1, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        HeaderInputEdit* edit = inputs_[i];
+        edit->setObjectName(QLatin1String(inputNames[i]));
+        labels_[static_cast<std::size_t>(buddies[i])]->setBuddy(edit);
+        const auto input = static_cast<HeaderInput>(i);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { SetModified(edit); });
+        void (THakelEClass::*handler)() = nullptr;
+        switch (input) {
+        case HeaderInput::ForumTitle:
+            handler = &THakelEClass::Edit1Exit;
+            break;
+        case HeaderInput::CommentTo:
+            handler = &THakelEClass::Edit2Exit;
+            break;
+        case HeaderInput::MailTitle:
+            handler = &THakelEClass::Edit3Exit;
+            break;
+        case HeaderInput::DestinationId:
+            handler = &THakelEClass::Edit4Exit;
+            break;
+        case HeaderInput::Handle:
+            break;
+        }
+        if (handler != nullptr) {
+            connect(edit, &QLineEdit::textChanged, this, handler);
+            connect(edit, &QLineEdit::editingFinished, this, handler);
+        }
+    }
+    connect(memo1_->document(), &QTextDocument::contentsChange, this, [this] {
+        if (writing_)
+            return;
+        bodyDirty_ = true;
+        doc_.modified.body = true;
+    });
+
+    for (QWidget* panel : {panel1_, panel2_, panel3_})
+        connect(panel, &QWidget::customContextMenuRequested, this, [this, panel](const QPoint& p) {
+            EditorContextMenu(panel, panel->mapToGlobal(p));
+        });
+    SetEditRect();
+}
+
+// --- layout
+
+void THakelEClass::FontChange()
+{
+    const QFont& font = frame_.DocumentFont();
+    const QSize cell = CharacterCell(font);
+    const int w = cell.width();
+    const int h = cell.height();
+
+    memo1_->setFont(font);
+    panel1_->setFont(font);
+    for (int n : {0, 1, 2})
+        labels_[static_cast<std::size_t>(n)]->adjustSize();
+    QLabel* label1 = labels_[1];
+    QLabel* label2 = labels_[2];
+    HeaderInputEdit* edit1 = Edit1();
+    HeaderInputEdit* edit2 = Edit2();
+    FitHeight(edit1);
+    FitHeight(edit2);
+    edit1->move(label1->x() + label1->width() + 2, kFirstInputTop);
+    edit2->move(label2->x() + label2->width() + 2, Bottom(edit1) + 2);
+    label1->move(label1->x(), edit1->y() + kLabelDrop);
+    label2->move(label2->x(), edit2->y() + kLabelDrop);
+    edit1->resize(41 * w, edit1->height());
+    edit2->resize(6 * w, edit2->height());
+    panel1_->resize(panel1_->width(), (edit2->isHidden() ? Bottom(edit1) : Bottom(edit2)) + 2);
+
+    panel2_->setFont(font);
+    QLabel* label3 = labels_[3];
+    QLabel* label4 = labels_[4];
+    QLabel* label5 = labels_[5];
+    for (QLabel* label : {label3, label4, label5})
+        label->adjustSize();
+    const int l = std::max(label4->width(), label5->width());
+    HeaderInputEdit* edit3 = Edit3();
+    HeaderInputEdit* edit4 = Edit4();
+    HeaderInputEdit* edit5 = Edit5();
+    for (HeaderInputEdit* edit : {edit3, edit4, edit5})
+        FitHeight(edit);
+    edit3->move(label3->x() + l + 2, kFirstInputTop);
+    edit4->move(label4->x() + l + 2, Bottom(edit3) + 2);
+    edit5->move(label5->x() + l + 2, Bottom(edit4) + 2);
+    edit3->resize(41 * w, edit3->height());
+    edit4->resize(std::max(0, panel2_->width() - label4->width() - 20), edit4->height());
+    edit5->resize(17 * w, edit5->height());
+    label3->move(label3->x(), edit3->y() + kLabelDrop);
+    label4->move(label4->x(), edit4->y() + kLabelDrop);
+    label5->move(label5->x(), edit5->y() + kLabelDrop);
+    panel2_->resize(panel2_->width(), Bottom(edit5) + 2);
+
+    panel3_->setFont(font);
+    labels_[6]->adjustSize();
+    panel3_->resize(panel3_->width(), h + 1);
+
+    LayOutClient();
+    SetEditRect();
+}
+
+void THakelEClass::LayOutClient()
+{
+    const int width = client_->width();
+    int top = 0;
+    for (QWidget* panel : {panel1_, panel2_, panel3_}) {
+        if (panel->isHidden())
+            continue;
+        panel->setGeometry(0, top, width, panel->height());
+        top += panel->height();
+    }
+    for (QFrame* bevel : bevels_)
+        bevel->resize(width, 2);
+    memo1_->setGeometry(0, top, width, std::max(0, client_->height() - top));
+}
+
+void THakelEClass::FormResize()
+{
+    LayOutClient();
+    Edit4()->resize(std::max(0, panel2_->width() - labels_[4]->width() - 20), Edit4()->height());
+    SetEditRect();
+}
+
+void THakelEClass::SetEditRect()
+{
+    memo1_->SetFormattingMargins(kEditRectHorizontal, kEditRectVertical);
+}
+
+QRect THakelEClass::EditRect() const
+{
+    return memo1_->viewport()->geometry();
+}
+
+bool THakelEClass::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == client_ && e->type() == QEvent::Resize)
+        FormResize();
+    return QMdiSubWindow::eventFilter(watched, e);
+}
+
+bool THakelEClass::RulerShown() const
+{
+    return !panel3_->isHidden();
+}
+
+void THakelEClass::ShowRuler(bool shown)
+{
+    panel3_->setHidden(!shown);
+    LayOutClient();
+    SetEditRect();
+}
+
+void THakelEClass::ShowTemplatePanels(TemplateKind kind)
+{
+    const bool forum = kind == TemplateKind::Forum;
+    panel1_->setHidden(!(forum || kind == TemplateKind::WebBoard));
+    Edit2()->setHidden(!forum);
+    Edit2()->setEnabled(forum);
+    labels_[2]->setHidden(!forum);
+    labels_[2]->setEnabled(forum);
+    panel2_->setHidden(kind != TemplateKind::Mail);
+    // The forum panel's height follows its comment-to input.
+    FontChange();
+}
+
+TemplateKind THakelEClass::ShownTemplate() const
+{
+    if (!panel1_->isHidden())
+        return Edit2()->isEnabled() ? TemplateKind::Forum : TemplateKind::WebBoard;
+    if (!panel2_->isHidden())
+        return TemplateKind::Mail;
+    return TemplateKind::Plain;
+}
+
+void THakelEClass::FocusTitle()
+{
+    TitleInput()->setFocus(Qt::OtherFocusReason);
+}
+
+// --- activation and closing
+
+void THakelEClass::OnActivationChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
+        FormActivate();
+}
+
+void THakelEClass::FormActivate()
+{
+    FontChange();
+    ApplyChildWindowStandard(this, frame_.settings(), frame_.TakeNewWindowMarker());
+
+    for (int n = 4; n <= 9; ++n)
+        frame_.SpeedButton(n)->setEnabled(true);
+    const MainMenuItems& m = frame_.Menus();
+    m.menuVM->menuAction()->setEnabled(true);
+
+    const bool pending = doc_.pendingReservation;
+    const QString save = UiText(pending ? "予約(&S)" : "上書き保存(&S)");
+    const QString close = UiText(pending ? "予約ｷｬﾝｾﾙ(&Z)" : "閉じる(&Z)");
+    if (m.menuFS->text() != save)
+        m.menuFS->setText(save);
+    if (m.menuFZ->text() != close)
+        m.menuFZ->setText(close);
+    const int shownTop = kToolButtonTop;
+    const int hiddenTop = kToolButtonHiddenTop;
+    const std::pair<int, bool> faces[] = {{4, pending}, {5, !pending}, {6, pending}, {7, !pending}};
+    for (const auto& [n, inSight] : faces) {
+        QToolButton* button = frame_.SpeedButton(n);
+        button->move(button->x(), inSight ? shownTop : hiddenTop);
+    }
+
+    const QString fileName = FromSjis(PathText(doc_.fileName));
+    if (frame_.StatusBar().Panel4->text() != fileName)
+        frame_.StatusBar().Panel4->setText(fileName);
+    labels_[6]->move(kRulerLeft, labels_[6]->y());
+}
+
+bool THakelEClass::FormCloseQuery()
+{
+    if (!rabesko::IsModified(doc_))
+        return true;
+    QString text =
+        UiText(doc_.pendingReservation ? msg::kCloseQuestionReserved : msg::kCloseQuestion);
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, windowTitle());
+    switch (
+        Prompts().AskYesNoCancel(this, UiText(msg::kCloseCaption), text, MessageIcon::Warning)) {
+    case MessageAnswer::Yes:
+        closeConfirm_ = true;
+        menuFSClick();
+        return closeConfirm_;
+    case MessageAnswer::No:
+        return true;
+    case MessageAnswer::Cancel:
+    case MessageAnswer::Ok:
+        break;
+    }
+    return false;
+}
+
+void THakelEClass::closeEvent(QCloseEvent* e)
+{
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    QMdiSubWindow::closeEvent(e);
+}
+
+void THakelEClass::FormClose()
+{
+    if (!doc_.fileName.empty())
+        frame_.Registry().Remove(doc_.fileName);
+    const StatusBarPanels& s = frame_.StatusBar();
+    for (QLabel* panel : {s.Panel4, s.Panel5, s.Panel6, s.Panel9})
+        panel->clear();
+    // A reservation cancelled by closing: back to NifTerm.
+    if (frame_.settings().Environment.AutoDeactive && doc_.pendingReservation)
+        frame_.menuWNClick();
+}
+
+// --- binding the document
+
+HeaderInputEdit* THakelEClass::TitleInput() const
+{
+    return ShownTemplate() == TemplateKind::Mail ? Edit3() : Edit1();
+}
+
+std::optional<THakelEClass::Unholdable> THakelEClass::SyncBody()
+{
+    if (!bodyDirty_)
+        return std::nullopt;
+    EncodeResult r = BodyToSjis(memo1_->Text());
+    if (!r.ok())
+        return Unholdable{memo1_, static_cast<qsizetype>(*r.badIndex),
+                          static_cast<qsizetype>(r.badLength)};
+    doc_.body = std::move(r.bytes);
+    bodyDirty_ = false;
+    return std::nullopt;
+}
+
+std::optional<THakelEClass::Unholdable> THakelEClass::SyncDocument()
+{
+    const std::pair<HeaderInputEdit*, HeaderField> fields[] = {
+        {TitleInput(), HeaderField::Title},
+        {Edit2(), HeaderField::CommentTo},
+        {Edit4(), HeaderField::DestinationId},
+        {Edit5(), HeaderField::Handle},
+    };
+    std::optional<Unholdable> bad;
+    for (const auto& [edit, field] : fields) {
+        EncodeResult r = ToSjis(edit->text());
+        if (r.ok())
+            doc_.field(field) = std::move(r.bytes);
+        else if (!bad)
+            bad = Unholdable{edit, static_cast<qsizetype>(*r.badIndex),
+                             static_cast<qsizetype>(r.badLength)};
+    }
+    if (auto body = SyncBody(); body && !bad)
+        bad = body;
+    return bad;
+}
+
+const MessageDocument& THakelEClass::Document()
+{
+    SyncDocument();
+    return doc_;
+}
+
+void THakelEClass::RefuseUnholdable(const Unholdable& bad, std::string_view captionUtf8,
+                                    std::string_view textUtf8)
+{
+    QString character;
+    if (bad.control == memo1_) {
+        const QString text = memo1_->Text();
+        character = text.mid(bad.index, bad.length);
+        memo1_->setFocus();
+        QTextCursor cursor = memo1_->textCursor();
+        cursor.setPosition(static_cast<int>(bad.index));
+        cursor.setPosition(static_cast<int>(bad.index + bad.length), QTextCursor::KeepAnchor);
+        memo1_->setTextCursor(cursor);
+    } else if (auto* edit = qobject_cast<HeaderInputEdit*>(bad.control)) {
+        character = edit->text().mid(bad.index, bad.length);
+        edit->setFocus();
+        edit->setSelection(static_cast<int>(bad.index), static_cast<int>(bad.length));
+    }
+    const char32_t code = character.isEmpty() ? 0 : character.toUcs4().value(0);
+    QString text = UiText(textUtf8);
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, character);
+    text.replace(text.indexOf(QStringLiteral("%s")), 2,
+                 QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
+    Prompts().Refuse(this, UiText(captionUtf8), text);
+}
+
+bool THakelEClass::SyncOrRefuse(std::string_view captionUtf8, std::string_view textUtf8)
+{
+    const std::optional<Unholdable> bad = SyncDocument();
+    if (!bad)
+        return true;
+    RefuseUnholdable(*bad, captionUtf8, textUtf8);
+    return false;
+}
+
+void THakelEClass::SetBodyBytes(const std::string& bytes)
+{
+    const QString next = BodyFromSjis(bytes);
+    const QString current = memo1_->Text();
+    if (next != current) {
+        // Only the part that differs is replaced, so that the view keeps its
+        // place.
+        const qsizetype shorter = std::min(current.size(), next.size());
+        qsizetype prefix = 0;
+        while (prefix < shorter && current.at(prefix) == next.at(prefix))
+            ++prefix;
+        if (prefix > 0 && current.at(prefix - 1).isHighSurrogate())
+            --prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix &&
+               current.at(current.size() - 1 - suffix) == next.at(next.size() - 1 - suffix))
+            ++suffix;
+        if (suffix > 0 && current.at(current.size() - suffix).isLowSurrogate())
+            --suffix;
+        const bool wasWriting = std::exchange(writing_, true);
+        QTextCursor cursor(memo1_->document());
+        cursor.beginEditBlock();
+        cursor.setPosition(static_cast<int>(prefix));
+        cursor.setPosition(static_cast<int>(current.size() - suffix), QTextCursor::KeepAnchor);
+        cursor.insertText(next.mid(prefix, next.size() - suffix - prefix));
+        cursor.endEditBlock();
+        writing_ = wasWriting;
+    }
+    doc_.body = bytes;
+    bodyDirty_ = false;
+}
+
+void THakelEClass::SetInputBytes(HeaderInputEdit* input, const std::string& bytes)
+{
+    const QString text = FromSjis(bytes);
+    if (input->text() != text)
+        input->setText(text);
+}
+
+void THakelEClass::WriteControls()
+{
+    const bool wasWriting = std::exchange(writing_, true);
+    const auto texts = HeaderInputTexts(doc_);
+    for (std::size_t i = 0; i < inputs_.size(); ++i)
+        SetInputBytes(inputs_[i], std::string(texts[i]));
+    SetBodyBytes(doc_.body);
+    writing_ = wasWriting;
+    // What the inputs' change handlers make of the values, as if typed.
+    Edit2Exit();
+    Edit4Exit();
+}
+
+void THakelEClass::UpdateCaption()
+{
+    QString caption;
+    EncodeResult title = ToSjis(TitleInput()->text());
+    if (title.ok()) {
+        doc_.title = std::move(title.bytes);
+        caption = FromSjis(CaptionText(doc_, frame_.untitledCounter()));
+    } else {
+        caption = TitleInput()->text();
+    }
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+}
+
+void THakelEClass::TidyInput(HeaderInputEdit* input,
+                             std::optional<TidiedInput> (*tidy)(std::string_view, std::size_t))
+{
+    if (writing_ || tidying_)
+        return;
+    const EncodeResult text = ToSjis(input->text());
+    if (!text.ok())
+        return;
+    const std::size_t caret =
+        ByteOffsetFromUtf16Index(text.bytes, static_cast<std::size_t>(input->cursorPosition()));
+    const std::optional<TidiedInput> tidied = tidy(text.bytes, caret);
+    if (!tidied)
+        return;
+    tidying_ = true;
+    input->setText(FromSjis(tidied->text));
+    input->setCursorPosition(
+        static_cast<int>(Utf16IndexFromByteOffset(tidied->text, tidied->caret)));
+    tidying_ = false;
+}
+
+void THakelEClass::Edit1Exit()
+{
+    if (!writing_ && ShownTemplate() != TemplateKind::Mail)
+        UpdateCaption();
+}
+
+void THakelEClass::Edit2Exit()
+{
+    TidyInput(Edit2(), &TidyCommentTo);
+}
+
+void THakelEClass::Edit3Exit()
+{
+    if (!writing_ && ShownTemplate() == TemplateKind::Mail)
+        UpdateCaption();
+}
+
+void THakelEClass::Edit4Exit()
+{
+    TidyInput(Edit4(), &TidyDestinationId);
+}
+
+void THakelEClass::SetModified(QWidget* control)
+{
+    if (control == memo1_) {
+        doc_.modified.body = true;
+        return;
+    }
+    if (const std::optional<HeaderInput> input = InputOf(control))
+        doc_.fieldModified(FieldOf(*input)) = true;
+}
+
+std::optional<HeaderInput> THakelEClass::InputOf(const QWidget* w) const
+{
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        if (inputs_[i] == w)
+            return static_cast<HeaderInput>(i);
+    }
+    return std::nullopt;
+}
+
+QWidget* THakelEClass::FocusedControl() const
+{
+    QWidget* focused = focusWidget();
+    if (focused == memo1_ || InputOf(focused))
+        return focused;
+    return nullptr;
+}
+
+// --- template conversions
+
+void THakelEClass::SwitchTo(TemplateKind target)
+{
+    if (!SyncOrRefuse(msg::kAppCaption, msg::kUnholdableNotEdited))
+        return;
+    status_.ShowStatus(Sjis(msg::kConvertingStatus), doc_.fileName);
+    std::size_t caret = BodyByteOffsetFromUtf16Index(
+        doc_.body, static_cast<std::size_t>(memo1_->textCursor().selectionStart()));
+    const std::size_t sizeBefore = doc_.body.size();
+
+    SwitchTemplate(doc_, target);
+    WriteControls();
+    ShowTemplatePanels(target);
+
+    memo1_->setFocus();
+    if (target != TemplateKind::Plain) {
+        caret = 0;
+    } else if (doc_.body.size() > sizeBefore) {
+        // Each header line went in at the top, the caret after it; the last
+        // one stands first.
+        caret = std::min(doc_.body.find(kCrLf) + 2, doc_.body.size());
+    }
+    Select(memo1_, doc_.body, caret, caret);
+    UpdateCaption();
+    status_.ShowStatus({}, doc_.fileName);
+}
+
+void THakelEClass::menuVMRClick()
+{
+    Guarded([this] { SwitchTo(TemplateKind::Forum); });
+}
+
+void THakelEClass::menuVMMClick()
+{
+    Guarded([this] { SwitchTo(TemplateKind::Mail); });
+}
+
+void THakelEClass::menuVMHClick()
+{
+    Guarded([this] { SwitchTo(TemplateKind::WebBoard); });
+}
+
+void THakelEClass::menuVMNClick()
+{
+    Guarded([this] { SwitchTo(TemplateKind::Plain); });
+}
+
+void THakelEClass::Guarded(const std::function<void()>& command)
+{
+    QString report;
+    try {
+        command();
+        return;
+    } catch (const std::exception& error) {
+        report = FromSjis(error.what());
+    } catch (...) {
+        report = UiText(msg::kUnexpectedError);
+    }
+    closeConfirm_ = false;
+    Prompts().ReportError(this, report);
+}
+
+// --- EditorHost
+
+void THakelEClass::EditorCommand(QWidget* editor, EditorKey key)
+{
+    switch (key) {
+    case EditorKey::Cut:
+        menuETClick();
+        return;
+    case EditorKey::Copy:
+        menuECClick();
+        return;
+    case EditorKey::Paste:
+        menuEPClick();
+        return;
+    case EditorKey::SelectAll:
+        menuEAClick();
+        return;
+    case EditorKey::Enter: {
+        QWidget* next = memo1_;
+        if (editor == Edit1() && Edit2()->isEnabled())
+            next = Edit2();
+        else if (editor == Edit3())
+            next = Edit4();
+        else if (editor == Edit4())
+            next = Edit5();
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    case EditorKey::None:
+    case EditorKey::Swallow:
+    case EditorKey::MenuCommand:
+        return;
+    }
+}
+
+void THakelEClass::EditorContextMenu(QWidget*, const QPoint& globalPos)
+{
+    RightButtonClick();
+    const QList<QAction*> actions = popup_->actions();
+    if (std::any_of(actions.begin(), actions.end(),
+                    [](const QAction* a) { return a->isVisible() && !a->isSeparator(); }))
+        popup_->popup(globalPos);
+}
+
+// --- the window in the frame
+
+THakelEClass* CreateDocumentWindow(THakelClass& frame)
+{
+    auto* window = new THakelEClass(frame);
+    frame.ClientArea()->addSubWindow(window);
+    window->show();
+    if (frame.ClientArea()->activeSubWindow() != window)
+        frame.ClientArea()->setActiveSubWindow(window);
+    window->Memo1()->setFocus();
+    return window;
+}
+
+THakelEClass* OpenDocumentWindow(THakelClass& frame, const std::string& path)
+{
+    frame.SetNewWindowMarker();
+    WindowStatus ui(frame, &frame);
+    BusyCursor busy(ui);
+    THakelEClass* window = CreateDocumentWindow(frame);
+    window->FontChange();
+    try {
+        window->FileOpen(path);
+    } catch (...) {
+        // Nothing was loaded: the empty window goes without a question.
+        window->close();
+        throw;
+    }
+    return window;
+}
+
+THakelEClass* NewDocumentWindow(THakelClass& frame, TemplateKind kind)
+{
+    frame.SetNewWindowMarker();
+    THakelEClass* window = CreateDocumentWindow(frame);
+    window->FontChange();
+    switch (kind) {
+    case TemplateKind::Forum:
+        window->menuVMRClick();
+        break;
+    case TemplateKind::Mail:
+        window->menuVMMClick();
+        break;
+    case TemplateKind::WebBoard:
+        window->menuVMHClick();
+        break;
+    case TemplateKind::Plain:
+        window->menuVMNClick();
+        break;
+    }
+    window->FocusTitle();
+    return window;
+}
+
+} // namespace rabesko

@@ -1,0 +1,256 @@
+// THakelEClass: the document window.  It shows and edits one message: a
+// header panel for the forum/board templates, one for mail, a column ruler
+// and the body.  The controls hold the text while the user types; the
+// document takes it from them (as Shift_JIS) whenever a command needs it, and
+// the commands' results are written back.
+#pragma once
+
+#include "core/align_lines.h"
+#include "core/header_input.h"
+#include "core/message_check.h"
+#include "core/message_document.h"
+#include "core/message_file.h"
+#include "core/templates.h"
+#include "core/text_edit.h"
+#include "core/undo_state.h"
+#include "ui/edit/document_editors.h"
+#include "ui/edit/popup_layout.h"
+#include "ui/edit/window_status.h"
+#include "ui/frame/document_window.h"
+
+#include <QMdiSubWindow>
+#include <QRect>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace rabesko {
+
+class THakelClass;
+
+class THakelEClass : public QMdiSubWindow, public DocumentWindow, private EditorHost
+{
+    Q_OBJECT
+
+public:
+    // A window with no header panel shown (Plain), not yet in the frame's
+    // client area.  CreateDocumentWindow puts it there.
+    explicit THakelEClass(THakelClass& frame);
+    ~THakelEClass() override;
+
+    // --- File
+    // Loads the message file at `path` (a file-system name) into this fresh
+    // window.  Throws PlatformError when it cannot be read; the window then
+    // shows nothing and nothing is registered.
+    void FileOpen(const std::string& path);
+    void menuFSClick() override;
+    void menuFAClick() override;
+    void menuFCClick() override;
+
+    // --- Edit: the focused control (quoted paste, alignment and indentation:
+    // the body, whatever has the focus)
+    void menuEUClick() override;
+    void menuETClick() override;
+    void menuECClick() override;
+    void menuEPClick() override;
+    void menuEQClick() override;
+    void menuEFClick() override;
+    void menuELClick() override;
+    void menuEEClick() override;
+    void menuERClick() override;
+    void menuEIClick() override;
+    void menuEAClick() override;
+
+    // --- View: template conversions
+    void menuVMRClick() override;
+    void menuVMMClick() override;
+    void menuVMHClick() override;
+    void menuVMNClick() override;
+
+    TemplateKind ShownTemplate() const override;
+    bool RulerShown() const override;
+    void ShowRuler(bool shown) override;
+    void FontChange() override;
+    bool FormCloseQuery() override;
+
+    // --- window handlers
+    // On every activation, and after loading and saving: the frame's
+    // commands relabelled for a pending reservation, the child-window
+    // standard, the status text.
+    void FormActivate();
+    // The body's formatting rectangle: its client area less 3 pixels left and
+    // right and 2 at the top and bottom.
+    void SetEditRect();
+    void FormResize();
+    // Prepares the popup menu for opening.
+    void RightButtonClick();
+    // The input handlers: the caption follows the title; "non" and
+    // destination-ID prefixes are tidied.
+    void Edit1Exit();
+    void Edit2Exit();
+    void Edit3Exit();
+    void Edit4Exit();
+    // The focus into the title input of the template shown.
+    void FocusTitle();
+
+    // --- what the frame's status refresh and the tests read
+    // The document with the text of the controls.  A control holding a
+    // character Shift_JIS cannot hold leaves its field as it was last read.
+    const MessageDocument& Document();
+    bool IsModified() const { return rabesko::IsModified(doc_); }
+    bool PendingReservation() const { return doc_.pendingReservation; }
+    const std::string& FileName() const override { return doc_.fileName; }
+    // The body, a header input, or null: the control the edit commands act on.
+    QWidget* FocusedControl() const;
+    // The header input among the five for `w`, if it is one.
+    std::optional<HeaderInput> InputOf(const QWidget* w) const;
+    // Whether undo is offered for the focused control.
+    bool UndoAvailable();
+
+    BodyEditor* Memo1() const { return memo1_; }
+    HeaderInputEdit* Input(HeaderInput input) const
+    {
+        return inputs_[static_cast<std::size_t>(input)];
+    }
+    HeaderInputEdit* Edit1() const { return Input(HeaderInput::ForumTitle); }
+    HeaderInputEdit* Edit2() const { return Input(HeaderInput::CommentTo); }
+    HeaderInputEdit* Edit3() const { return Input(HeaderInput::MailTitle); }
+    HeaderInputEdit* Edit4() const { return Input(HeaderInput::DestinationId); }
+    HeaderInputEdit* Edit5() const { return Input(HeaderInput::Handle); }
+    QWidget* Panel1() const { return panel1_; }
+    QWidget* Panel2() const { return panel2_; }
+    QWidget* Panel3() const { return panel3_; }
+    QLabel* Label(int n) const { return labels_.at(static_cast<std::size_t>(n)); }
+    QMenu* MemoPopUp() const { return popup_; }
+    QAction* PopUpAction(PopUpItem item) const { return popItems_[static_cast<std::size_t>(item)]; }
+    // popS1 to popS6 (n from 1).
+    QAction* PopUpSeparator(int n) const
+    {
+        return popSeparators_.at(static_cast<std::size_t>(n - 1));
+    }
+    QAction* PopUpSubItem(int n) const { return popSubItems_.at(static_cast<std::size_t>(n)); }
+    // The formatting rectangle in the body editor's coordinates.
+    QRect EditRect() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // A character that Shift_JIS cannot hold, found in a control.
+    struct Unholdable
+    {
+        QWidget* control;
+        qsizetype index;
+        qsizetype length;
+    };
+    // The text of a control as bytes, with its selection as byte offsets.
+    struct ControlText
+    {
+        QWidget* control = nullptr;
+        bool isBody = true;
+        HeaderInput input = HeaderInput::ForumTitle;
+        std::string bytes;
+        std::size_t selectionStart = 0;
+        std::size_t selectionEnd = 0;
+
+        FocusedText Focused() const
+        {
+            return isBody ? FocusedText::Body(bytes, selectionStart, selectionEnd)
+                          : FocusedText::Field(input, bytes, selectionStart, selectionEnd);
+        }
+    };
+
+    void BuildControls();
+    void BuildPopUp();
+    void LayOutClient();
+    void ShowTemplatePanels(TemplateKind kind);
+    void OnActivationChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void FormClose();
+
+    // Binding between controls and document.
+    HeaderInputEdit* TitleInput() const;
+    std::optional<Unholdable> SyncDocument();
+    std::optional<Unholdable> SyncBody();
+    // Refuses with a message that names the character and selects it.
+    void RefuseUnholdable(const Unholdable& bad, std::string_view captionUtf8,
+                          std::string_view textUtf8);
+    bool SyncOrRefuse(std::string_view captionUtf8, std::string_view textUtf8);
+    void WriteControls();
+    void SetBodyBytes(const std::string& bytes);
+    void SetInputBytes(HeaderInputEdit* input, const std::string& bytes);
+    void UpdateCaption();
+    void TidyInput(HeaderInputEdit* input,
+                   std::optional<TidiedInput> (*tidy)(std::string_view, std::size_t));
+
+    // Commands.
+    // Runs a command; an error it raises is reported and the close in
+    // progress, if any, is called off.
+    void Guarded(const std::function<void()>& command);
+    void SwitchTo(TemplateKind target);
+    void Save();
+    void SaveAs();
+    void AfterSave();
+    std::optional<std::string> ChooseSaveAsPath();
+    MessageFileContext FileContext();
+    bool CheckBeforeSave();
+    void ApplyCheck(const CheckResult& result);
+    // The control's text and selection as bytes; nothing (after the refusal
+    // when `refuse`) when it holds a character Shift_JIS cannot hold.
+    std::optional<ControlText> ReadControl(QWidget* control, bool refuse = true);
+    void Select(QWidget* control, std::string_view bytes, std::size_t start, std::size_t end);
+    void ApplyEdit(const ControlText& target, const EditResult& result);
+    void PasteUnholdable(QWidget* control, const QString& clipboard, bool quoted);
+    void Align(AlignMode mode);
+    void SetModified(QWidget* control);
+
+    // EditorHost
+    void EditorCommand(QWidget* editor, EditorKey key) override;
+    void EditorContextMenu(QWidget* editor, const QPoint& globalPos) override;
+
+    THakelClass& frame_;
+    MessageDocument doc_;
+    WindowStatus status_;
+    // Set by the close question before it saves; cleared when the save does
+    // not go ahead.
+    bool closeConfirm_ = false;
+    // Set while the window writes the document into its controls.
+    bool writing_ = false;
+    bool bodyDirty_ = false;
+    bool tidying_ = false;
+
+    QWidget* client_ = nullptr;
+    QWidget* panel1_ = nullptr;
+    QWidget* panel2_ = nullptr;
+    QWidget* panel3_ = nullptr;
+    std::array<QFrame*, 3> bevels_{};
+    std::array<QLabel*, 7> labels_{}; // Label0 to Label6
+    std::array<HeaderInputEdit*, kHeaderInputCount> inputs_{};
+    BodyEditor* memo1_ = nullptr;
+
+    QMenu* popup_ = nullptr;
+    std::array<QAction*, kPopUpItemCount> popItems_{};
+    std::array<QAction*, kPopUpSeparatorCount> popSeparators_{};
+    // popFNR, popFNM, popFNH, popFRR, popFRA
+    std::array<QAction*, 5> popSubItems_{};
+};
+
+// Creates a document window in the frame's client area, shown and active.
+THakelEClass* CreateDocumentWindow(THakelClass& frame);
+
+// The open sequence after the checks: the new-window marker, the wait cursor,
+// a new window with the DocumentFont, the file loaded into it.  Throws
+// PlatformError when the file cannot be read; no window stays open then.
+THakelEClass* OpenDocumentWindow(THakelClass& frame, const std::string& path);
+
+// New of a kind: a window converted to `kind`, the focus in its title input.
+THakelEClass* NewDocumentWindow(THakelClass& frame, TemplateKind kind);
+
+} // namespace rabesko

@@ -1,0 +1,40 @@
+// How loading, saving and the text tools report to the user from a window:
+// the frame's status text, the wait cursor and message boxes.
+#pragma once
+
+#include "core/message_file.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace rabesko {
+
+class THakelClass;
+
+class WindowStatus final : public MessageFileUi
+{
+public:
+    // Message boxes stand over `owner` (null: the frame).
+    WindowStatus(THakelClass& frame, QWidget* owner);
+
+    // The message check before a save; unset, every save goes ahead.
+    std::function<bool(MessageDocument&)> checkBeforeSave;
+
+    // The frame's Panel4: `label` and the file name, painted at once without
+    // taking user input.
+    void ShowStatus(std::string_view label, std::string_view fileName) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    MessageAnswer ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon,
+                              MessageButtons buttons) override;
+    bool CheckBeforeSave(MessageDocument& doc) override;
+    // The frame's NifTerm switch.
+    void SwitchToNifTerm() override;
+
+private:
+    THakelClass& frame_;
+    QWidget* owner_;
+};
+
+} // namespace rabesko
