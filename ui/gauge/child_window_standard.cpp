@@ -114,6 +114,9 @@ THakelGClass::THakelGClass(THakelClass& frame)
     panel3_->setIndent(textLeft);
     panel3_->setFixedHeight(std::max(kRulerHeight, metrics.height()));
     panel3_->setTextFormat(Qt::PlainText);
+    // Narrower than the ruler, the window cuts it off, as it does the lines.
+    panel3_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    panel3_->setMinimumWidth(0);
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
