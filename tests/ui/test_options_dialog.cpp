@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,12 +149,24 @@ void Leave(QLineEdit* field, Qt::FocusReason reason = Qt::TabFocusReason)
     QApplication::sendEvent(field, &out);
 }
 
+// Typing, one character at a time, as the keyboard or an input method's
+// direct keys deliver it (QTest's own typing knows ASCII only).
+void Type(QWidget* widget, const QString& typed)
+{
+    for (QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 void Retype(QLineEdit* field, const QString& typed)
 {
     field->setFocus();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, typed);
+    Type(field, typed);
 }
 
 // A check box, its caption and the flag it edits.
@@ -561,11 +574,11 @@ private slots:
         QCOMPARE(box.icon, MessageIcon::Warning);
         QCOMPARE(box.buttons, MessageButtons::Ok);
         // One per change while the field starts with it; the text stays.
-        QTest::keyClicks(field, U(" "));
+        Type(field, U(" "));
         QCOMPARE(h.prompts.asked.size(), std::size_t(2));
         QCOMPARE(field->text(), U("＞ "));
         QTest::keyClick(field, Qt::Key_Home);
-        QTest::keyClicks(field, U("x"));
+        Type(field, U("x"));
         QCOMPARE(field->text(), U("x＞ "));
         QCOMPARE(h.prompts.asked.size(), std::size_t(2));
         h.Ok();
@@ -600,7 +613,7 @@ private slots:
         QLineEdit* field = h.field("Edit11");
         Retype(field, typed.left(1));
         QVERIFY(h.prompts.asked.empty());
-        QTest::keyClicks(field, typed.mid(1));
+        Type(field, typed.mid(1));
         QCOMPARE(int(h.prompts.asked.size()), warnings);
         if (warnings > 0) {
             const AskedPrompt& box = h.prompts.asked.back();
@@ -661,23 +674,23 @@ private slots:
         QLineEdit* edit = h.field(field.toLatin1().constData());
         edit->setFocus();
         edit->clear();
-        QTest::keyClicks(edit, U("a"));
-        QTest::keyClicks(edit, U("＃"));
-        QTest::keyClicks(edit, U("-"));
+        Type(edit, U("a"));
+        Type(edit, U("＃"));
+        Type(edit, U("-"));
         QCOMPARE(edit->text(), QString());
-        QTest::keyClicks(edit, U("4"));
+        Type(edit, U("4"));
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QString());
-        QTest::keyClicks(edit, U("3"));
-        QTest::keyClicks(edit, U("x"));
-        QTest::keyClicks(edit, U("7"));
+        Type(edit, U("3"));
+        Type(edit, U("x"));
+        Type(edit, U("7"));
         QCOMPARE(edit->text(), U("37"));
         // Two digits at most.
-        QTest::keyClicks(edit, U("1"));
+        Type(edit, U("1"));
         QCOMPARE(edit->text(), U("37"));
         // The space passes, as control characters do.
         edit->clear();
-        QTest::keyClicks(edit, U(" "));
+        Type(edit, U(" "));
         QCOMPARE(edit->text(), U(" "));
     }
 
@@ -840,11 +853,11 @@ private slots:
         edit->setFocus();
         edit->setText(QString(254, QLatin1Char('a')));
         edit->end(false);
-        QTest::keyClicks(edit, U("①"));
+        Type(edit, U("①"));
         QCOMPARE(edit->text().size(), 254);
-        QTest::keyClicks(edit, U("b"));
+        Type(edit, U("b"));
         QCOMPARE(edit->text(), QString(254, QLatin1Char('a')) + U("b"));
-        QTest::keyClicks(edit, U("c"));
+        Type(edit, U("c"));
         QCOMPARE(edit->text().size(), 255);
     }
 
@@ -860,7 +873,7 @@ private slots:
         QCOMPARE(edit->text().size(), 301);
         edit->setFocus();
         edit->end(false);
-        QTest::keyClicks(edit, U("x"));
+        Type(edit, U("x"));
         QCOMPARE(edit->text().size(), 301);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text().size(), 300);

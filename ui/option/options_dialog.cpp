@@ -160,25 +160,25 @@ void THakelOClass::FormCreate()
 {
     loading_ = true;
     const Settings::EnvironmentSection& env = settings_.Environment;
-    Edit01->setText(FromSjis(NormalizeDirectory(env.NifTerm, DirectoryMode::ForStorage)));
+    FillField(Edit01, FromSjis(NormalizeDirectory(env.NifTerm, DirectoryMode::ForStorage)));
     for (const EnvironmentFlag& f : page0Flags_)
         f.box->setChecked(env.*f.flag);
-    Edit02->setText(FromSjis(env.Quotation));
+    FillField(Edit02, FromSjis(env.Quotation));
 
     CheckBox10->setChecked(env.WidthDialog);
     SetWidthText(Edit11, env.Width);
     Edit11Change(); // the hint, even where the text did not change
     // A stored rule the list does not have shows no item and stays as it is.
     ComboBox11->setCurrentIndex(env.Kinsoku < ComboBox11->count() ? env.Kinsoku : -1);
-    Edit12->setText(FromSjis(env.Kinsoku1));
-    Edit13->setText(FromSjis(env.Kinsoku2));
+    FillField(Edit12, FromSjis(env.Kinsoku1));
+    FillField(Edit13, FromSjis(env.Kinsoku2));
     CheckBox11->setChecked(env.AutoSelect);
     CheckBox12->setChecked(env.IndentDialog);
     SetWidthText(Edit14, env.Indent);
 
     for (const EnvironmentFlag& f : page2Flags_)
         f.box->setChecked(env.*f.flag);
-    Edit21->setText(FromSjis(env.UnCompatible));
+    FillField(Edit21, FromSjis(env.UnCompatible));
 
     for (const CommandFlag& f : toolBarFlags_)
         f.box->setChecked(settings_.Command.*f.flag);
@@ -187,8 +187,8 @@ void THakelOClass::FormCreate()
         f.box->setChecked(settings_.Command.*f.flag);
 
     for (std::size_t i = 0; i < toolNames_.size(); ++i) {
-        toolNames_[i]->setText(FromSjis(settings_.Tools.AppName[i]));
-        toolFiles_[i]->setText(FromSjis(settings_.Tools.AppFile[i]));
+        FillField(toolNames_[i], FromSjis(settings_.Tools.AppName[i]));
+        FillField(toolFiles_[i], FromSjis(settings_.Tools.AppFile[i]));
     }
 
     CheckBox25Click();
@@ -343,7 +343,7 @@ void THakelOClass::Button01Click()
         NormalizeDirectory(path.substr(0, path.rfind('/') + 1), DirectoryMode::ForStorage);
     if (!PathFits(folder, chosen))
         return;
-    Edit01->setText(FromSjis(folder));
+    FillField(Edit01, FromSjis(folder));
 }
 
 void THakelOClass::Button61Click(int row)
@@ -365,9 +365,9 @@ void THakelOClass::Button61Click(int row)
     if (!PathFits(command, chosen))
         return;
     // The chosen program replaces the whole line, arguments and all.
-    toolFiles_[i]->setText(FromSjis(command));
+    FillField(toolFiles_[i], FromSjis(command));
     if (toolNames_[i]->text().isEmpty())
-        toolNames_[i]->setText(FromSjis(FileNamePart(path)));
+        FillField(toolNames_[i], FromSjis(FileNamePart(path)));
 }
 
 // --- fields

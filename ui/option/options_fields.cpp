@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace rabesko {
 
@@ -45,6 +46,21 @@ QValidator::State ByteLimitValidator::validate(QString& input, int&) const
 {
     const std::size_t bytes = SjisByteCount(input);
     return bytes <= limit_ || bytes <= current_ ? Acceptable : Invalid;
+}
+
+void ByteLimitValidator::Allow(const QString& text)
+{
+    current_ = std::max(current_, SjisByteCount(text));
+}
+
+void FillField(QLineEdit* field, const QString& text)
+{
+    // The validator is the field's own child.
+    if (auto* limit = field->findChild<ByteLimitValidator*>(QString(), Qt::FindDirectChildrenOnly))
+        limit->Allow(text);
+    field->setText(text);
+    // A long text shows its beginning.
+    field->setCursorPosition(0);
 }
 
 QVariant NoImeLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const

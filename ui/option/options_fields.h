@@ -24,11 +24,18 @@ class ByteLimitValidator final : public QValidator
 public:
     ByteLimitValidator(std::size_t limit, QLineEdit* field);
     State validate(QString& input, int& pos) const override;
+    // Takes `text` as the field's text to come, whatever its length.
+    void Allow(const QString& text);
 
 private:
     std::size_t limit_;
     std::size_t current_ = 0;
 };
+
+// Puts a text into a field as the program's own, never refused by the field's
+// byte limit (Qt validates text set from the program too, and a refused one
+// would leave the limit unguarded afterwards).
+void FillField(QLineEdit* field, const QString& text);
 
 // A field with the input method off.
 class NoImeLineEdit : public QLineEdit
