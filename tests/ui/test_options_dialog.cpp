@@ -1133,7 +1133,7 @@ private slots:
         QVERIFY(frame.findChildren<THakelOClass*>().isEmpty());
     }
 
-    void okFromTheFrameRelaysToolbarAndCaptionsAtOnce()
+    void okFromTheFrameAppliesToolbarCaptionsAndToolsAtOnce()
     {
         THakelClass frame(Loaded(), FrameWindowSettings());
         frame.show();
@@ -1141,19 +1141,26 @@ private slots:
         QVERIFY(frame.SpeedButton(1)->isHidden());
         QCOMPARE(frame.Menus().menuEI->text(), U("段下げ(&I)"));
 
-        QString caption, hint;
-        bool newButtonShown = false;
+        QAction* tool4 = frame.Menus().menuR[3];
+        QVERIFY(!tool4->isVisible());
+
+        QString caption, hint, toolCaption;
+        bool newButtonShown = false, toolShown = false;
         HideWatcher watcher;
         watcher.onHide = [&] {
             caption = frame.Menus().menuEI->text();
             hint = frame.SpeedButton(20)->toolTip();
             newButtonShown = !frame.SpeedButton(1)->isHidden();
+            toolCaption = tool4->text();
+            toolShown = tool4->isVisible();
         };
         WhenModal<THakelOClass>([&](THakelOClass* dialog) {
             dialog->installEventFilter(&watcher);
             Box(dialog, "CheckBox12")->setChecked(false);
             Field(dialog, "Edit14")->setText(U("8"));
             Box(dialog, "CheckBox401")->setChecked(true);
+            Field(dialog, "Edit640")->setText(U("端末(&T)"));
+            Field(dialog, "Edit641")->setText(U("xterm"));
             Button(dialog, "Button1")->click();
         });
         frame.Menus().menuOE[1]->trigger();
@@ -1161,6 +1168,8 @@ private slots:
         QCOMPARE(caption, U("段下げ(&I) [8ﾊﾞｲﾄ]"));
         QCOMPARE(hint, U("段下げ [8ﾊﾞｲﾄ]"));
         QVERIFY(newButtonShown);
+        QVERIFY(toolShown);
+        QCOMPARE(toolCaption, U("端末(&T)"));
         QCOMPARE(frame.settings().Environment.IndentDialog, false);
         QCOMPARE(int(frame.settings().Environment.Indent), 8);
         QVERIFY(frame.settings().Command.ToolBarNew);
