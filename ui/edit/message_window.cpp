@@ -235,7 +235,8 @@ void THakelEClass::FontChange()
     edit4->move(label4->x() + l + 2, Bottom(edit3) + 2);
     edit5->move(label5->x() + l + 2, Bottom(edit4) + 2);
     edit3->resize(41 * w, edit3->height());
-    edit4->resize(std::max(0, panel2_->width() - label4->width() - 20), edit4->height());
+    // Panel2 spans the window, shown or not.
+    edit4->resize(std::max(0, client_->width() - label4->width() - 20), edit4->height());
     edit5->resize(17 * w, edit5->height());
     label3->move(label3->x(), edit3->y() + kLabelDrop);
     label4->move(label4->x(), edit4->y() + kLabelDrop);
@@ -255,8 +256,10 @@ void THakelEClass::LayOutClient()
     const int width = client_->width();
     int top = 0;
     for (QWidget* panel : {panel1_, panel2_, panel3_}) {
-        if (panel->isHidden())
+        if (panel->isHidden()) {
+            panel->resize(width, panel->height());
             continue;
+        }
         panel->setGeometry(0, top, width, panel->height());
         top += panel->height();
     }
@@ -268,7 +271,7 @@ void THakelEClass::LayOutClient()
 void THakelEClass::FormResize()
 {
     LayOutClient();
-    Edit4()->resize(std::max(0, panel2_->width() - labels_[4]->width() - 20), Edit4()->height());
+    Edit4()->resize(std::max(0, client_->width() - labels_[4]->width() - 20), Edit4()->height());
     SetEditRect();
 }
 
