@@ -800,6 +800,23 @@ private slots:
         QVERIFY(h.settings.Environment.AutoForm);
     }
 
+    void clickingOkLeavesTheFieldFirst()
+    {
+        // The click takes the focus from the emptied field, which fills
+        // itself in before OK reads it.
+        Harness h(Loaded(), 1);
+        h.Show();
+        QVERIFY(QTest::qWaitForWindowActive(h.dialog.get()));
+        QLineEdit* edit = h.field("Edit11");
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->clear();
+        QTest::mouseClick(h.button("Button1"), Qt::LeftButton);
+        QVERIFY(h.prompts.asked.empty());
+        QCOMPARE(h.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(int(h.settings.Environment.Width), 72);
+    }
+
     void refusedWidthFieldIsShownFromAnotherPage()
     {
         Harness h(Loaded(), 5);
