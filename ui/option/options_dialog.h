@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
