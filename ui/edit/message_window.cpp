@@ -698,6 +698,9 @@ void THakelEClass::Guarded(const std::function<void()>& command)
 
 void THakelEClass::EditorCommand(QWidget* editor, EditorKey key)
 {
+    // The control that took the key is the one the command acts on.
+    if (editor != FocusedControl())
+        editor->setFocus(Qt::OtherFocusReason);
     switch (key) {
     case EditorKey::Cut:
         menuETClick();
