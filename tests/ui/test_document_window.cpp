@@ -77,6 +77,7 @@ private slots:
     void backspaceTakesTheSelectorWithItsCharacter();
     void layoutFollowsTheDocumentFont();
     void rulerAndEditRect();
+    void childWindowStandardByCoerce();
 };
 
 void TestDocumentWindow::newDocumentsOfEachKind()
@@ -712,6 +713,41 @@ void TestDocumentWindow::rulerAndEditRect()
     QCOMPARE(rect.top(), client.top() + 2);
     QCOMPARE(rect.right(), client.right() - 3 - w->Memo1()->verticalScrollBar()->width());
     QCOMPARE(rect.bottom(), client.bottom() - 2);
+    f.CloseAll();
+}
+
+void TestDocumentWindow::childWindowStandardByCoerce()
+{
+    const QSize user(300, 200);
+    for (int coerce : {0, 1, 2}) {
+        Settings settings = DocumentFixture::Quiet();
+        settings.ChildWindow.Coerce = static_cast<std::uint8_t>(coerce);
+        settings.ChildWindow.Width = 500;
+        settings.ChildWindow.Hieght = 250;
+        settings.ChildWindow.Ruler = false;
+        DocumentFixture f(settings);
+        f.frame->menuFNRClick();
+        THakelEClass* first = f.Active();
+        // A new window takes the standard with 1 and 2.
+        QCOMPARE(first->RulerShown(), coerce == 0);
+        if (coerce != 0)
+            QCOMPARE(first->size(), QSize(500, 250));
+        QVERIFY(!f.frame->TakeNewWindowMarker());
+        first->resize(user);
+        first->ShowRuler(true);
+        f.frame->menuFNRClick();
+        f.frame->ClientArea()->setActiveSubWindow(first);
+        // Activated again, only 2 restores it.
+        QCOMPARE(first->size(), coerce == 2 ? QSize(500, 250) : user);
+        QCOMPARE(first->RulerShown(), coerce != 2);
+        f.CloseAll();
+    }
+    // A maximised standard.
+    Settings settings = DocumentFixture::Quiet();
+    settings.ChildWindow.Maximize = true;
+    DocumentFixture f(settings);
+    f.frame->menuFNMClick();
+    QVERIFY(f.Active()->isMaximized());
     f.CloseAll();
 }
 
