@@ -120,6 +120,7 @@ private slots:
     void windowAsLaidOut();
     void opensFromStoredSettings();
     void opensMaximisedAndUntickingRestoresTheStoredSize();
+    void opensNormalOverAMaximisedChild();
     void maximiseTickFollowsTheWindow();
     void rulerTick();
     void confirmWhileMaximisedKeepsTheStoredSize();
@@ -141,6 +142,7 @@ private slots:
     void coerceOneSizesANewWindowOnce();
     void coerceTwoRestoresOnEveryActivation();
     void standardReachesTheDocumentsRuler();
+    void standardHoldsOnActivationAfterAMaximisedChild();
     void sizeLeavesTheCornerAndTheMaximisedState();
 };
 
@@ -236,6 +238,21 @@ void TestChildWindowStandard::opensMaximisedAndUntickingRestoresTheStoredSize()
 
     gauge->CheckBox1()->click();
     QVERIFY(!gauge->isMaximized());
+    QCOMPARE(gauge->size(), QSize(480, 260));
+}
+
+// The area would maximise a child activated after a maximised one; the
+// sample still opens in the stored state, so its tick is not set unasked.
+void TestChildWindowStandard::opensNormalOverAMaximisedChild()
+{
+    auto frame = Frame(Standard(false, 480, 260, true, 1));
+    QMdiSubWindow* other = AddPlainChild(*frame);
+    other->showMaximized();
+    frame->menuORClick();
+    auto* gauge = qobject_cast<THakelGClass*>(frame->ClientArea()->currentSubWindow());
+    QVERIFY(gauge != nullptr);
+    QVERIFY(!gauge->isMaximized());
+    QVERIFY(!gauge->CheckBox1()->isChecked());
     QCOMPARE(gauge->size(), QSize(480, 260));
 }
 
@@ -656,6 +673,48 @@ void TestChildWindowStandard::standardReachesTheDocumentsRuler()
     QVERIFY(ApplyChildWindowStandard(sub, frame->settings(), true));
     QCOMPARE(doc->rulerCalls, 1);
     QVERIFY(!doc->ruler);
+}
+
+// Applied from the activation itself, as the document window does, the
+// normal state holds even though the area maximises a child activated after a
+// maximised one.
+void TestChildWindowStandard::standardHoldsOnActivationAfterAMaximisedChild()
+{
+    auto frame = Frame(Standard(false, 410, 230, true, 2));
+    QMdiSubWindow* other = AddPlainChild(*frame);
+    other->showMaximized();
+
+    // Its handler connected before it joins the area, as a window's own
+    // constructor connects it.
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(new QWidget);
+    THakelClass* f = frame.get();
+    int activations = 0;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [sub, f, &activations](Qt::WindowStates before, Qt::WindowStates now) {
+                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) {
+                    ++activations;
+                    ApplyChildWindowStandard(sub, f->settings(), f->TakeNewWindowMarker());
+                }
+            });
+    frame->ClientArea()->addSubWindow(sub);
+    sub->show();
+    frame->ClientArea()->setActiveSubWindow(sub);
+    QCOMPARE(frame->ClientArea()->currentSubWindow(), sub);
+    QVERIFY(activations >= 1);
+    QVERIFY(!sub->isMaximized());
+    QCOMPARE(sub->size(), QSize(410, 230));
+
+    // Switched to the maximised one and back.
+    frame->ClientArea()->setActiveSubWindow(other);
+    other->showMaximized();
+    frame->ClientArea()->setActiveSubWindow(sub);
+    QVERIFY(!sub->isMaximized());
+    QCOMPARE(sub->size(), QSize(410, 230));
+
+    // A later maximise by the user is left alone until the next activation.
+    sub->showMaximized();
+    QVERIFY(sub->isMaximized());
 }
 
 void TestChildWindowStandard::sizeLeavesTheCornerAndTheMaximisedState()

@@ -2,7 +2,9 @@
 
 #include "ui/frame/document_window.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 
 namespace rabesko {
 
@@ -17,19 +19,42 @@ DocumentWindow* DocumentIn(QMdiSubWindow* window)
 
 } // namespace
 
-void ApplyChildWindowSize(QMdiSubWindow* window, const Settings& settings)
+void SetChildWindowState(QMdiSubWindow* window, bool maximized, QSize normalSize)
 {
     if (window == nullptr)
         return;
-    const Settings::ChildWindowSection& standard = settings.ChildWindow;
-    if (standard.Maximize) {
-        if (!window->isMaximized())
-            window->showMaximized();
+    auto apply = [window, maximized, normalSize] {
+        if (maximized) {
+            if (!window->isMaximized())
+                window->showMaximized();
+            return;
+        }
+        if (window->isMaximized() || window->isMinimized())
+            window->showNormal();
+        if (normalSize.isValid())
+            window->resize(normalSize);
+    };
+    apply();
+
+    // Active already but not yet the area's active window: the area is in the
+    // middle of activating it and may maximise it when this handler returns.
+    QMdiArea* area = window->mdiArea();
+    if (maximized || area == nullptr || !(window->windowState() & Qt::WindowActive) ||
+        area->activeSubWindow() == window)
         return;
-    }
-    if (window->isMaximized() || window->isMinimized())
-        window->showNormal();
-    window->resize(standard.Width, standard.Hieght);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(area, &QMdiArea::subWindowActivated, window,
+                             [once, window, apply](QMdiSubWindow* activated) {
+                                 QObject::disconnect(*once);
+                                 if (activated == window && window->isMaximized())
+                                     apply();
+                             });
+}
+
+void ApplyChildWindowSize(QMdiSubWindow* window, const Settings& settings)
+{
+    const Settings::ChildWindowSection& standard = settings.ChildWindow;
+    SetChildWindowState(window, standard.Maximize, QSize(standard.Width, standard.Hieght));
 }
 
 bool ApplyChildWindowStandard(QMdiSubWindow* window, const Settings& settings, bool newWindow)

@@ -4,6 +4,8 @@
 
 #include "core/settings.h"
 
+#include <QSize>
+
 class QMdiSubWindow;
 
 namespace rabesko {
@@ -12,6 +14,12 @@ namespace rabesko {
 // the outer size ChildWindow.Width x ChildWindow.Hieght, the top-left corner
 // staying where it is.
 void ApplyChildWindowSize(QMdiSubWindow* window, const Settings& settings);
+
+// Maximised, or normal at `normalSize` (the size it has when not valid).
+// Called from the window's own activation, the state holds against the client
+// area, which maximises a window activated after a maximised one once the
+// activation's other handlers have run.
+void SetChildWindowState(QMdiSubWindow* window, bool maximized, QSize normalSize = QSize());
 
 // What a document window's activation does with the standard.  `newWindow` is
 // the frame's NewWindowMarker, taken by the caller on every activation

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
+#include "ui/frame/child_window_size.h"
 #include "ui/frame/main_frame.h"
 #include "ui/help/help_window.h"
 
@@ -210,7 +211,7 @@ void THakelGClass::SetMaximized(bool maximized)
 void THakelGClass::FormActivate()
 {
     if (std::exchange(firstActivation_, false) && frame_)
-        SetMaximized(frame_->settings().ChildWindow.Maximize);
+        SetChildWindowState(this, frame_->settings().ChildWindow.Maximize);
     if (!frame_)
         return;
     // No document is active: its commands and its status panels go blank,
