@@ -14,6 +14,7 @@
 #include "ui/frame/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -335,14 +336,29 @@ void THakelEClass::FocusTitle()
 
 void THakelEClass::OnActivationChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
 {
-    if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
-        FormActivate();
+    const bool was = oldState & Qt::WindowActive;
+    const bool is = newState & Qt::WindowActive;
+    if (was && !is) {
+        // The client area deactivates its window when the program loses the
+        // focus and activates it again when the program gets it back.
+        leftWithProgram_ = QApplication::activeWindow() == nullptr ||
+                           QGuiApplication::applicationState() != Qt::ApplicationActive;
+    } else if (!was && is) {
+        Activate(!std::exchange(leftWithProgram_, false));
+    }
 }
 
 void THakelEClass::FormActivate()
 {
+    Activate(true);
+}
+
+void THakelEClass::Activate(bool applyStandard)
+{
     FontChange();
-    ApplyChildWindowStandard(this, frame_.settings(), frame_.TakeNewWindowMarker());
+    const bool newWindow = frame_.TakeNewWindowMarker();
+    if (applyStandard)
+        ApplyChildWindowStandard(this, frame_.settings(), newWindow);
 
     for (int n = 4; n <= 9; ++n)
         frame_.SpeedButton(n)->setEnabled(true);

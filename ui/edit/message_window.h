@@ -173,6 +173,7 @@ private:
     void LayOutClient();
     void ShowTemplatePanels(TemplateKind kind);
     void OnActivationChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void Activate(bool applyStandard);
     void FormClose();
 
     // Binding between controls and document.
@@ -225,6 +226,9 @@ private:
     bool writing_ = false;
     bool bodyDirty_ = false;
     bool tidying_ = false;
+    // The window lost its activation because the program did: getting it
+    // back is no activation of the window among the frame's children.
+    bool leftWithProgram_ = false;
 
     QWidget* client_ = nullptr;
     QWidget* panel1_ = nullptr;
