@@ -172,12 +172,12 @@ THakelGClass::THakelGClass(THakelClass& frame)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &THakelGClass::Button2Click);
-    connect(this, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                    FormActivate();
-                FormResize();
-            });
+    stateChanged_ = connect(this, &QMdiSubWindow::windowStateChanged, this,
+                            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                                    FormActivate();
+                                FormResize();
+                            });
 
     if (menuOR_)
         menuOR_->setEnabled(false);
@@ -193,6 +193,8 @@ THakelGClass::THakelGClass(THakelClass& frame)
 
 THakelGClass::~THakelGClass()
 {
+    // The base class still reports its deactivation, when this part is gone.
+    disconnect(stateChanged_);
     // However the window goes, the item that opens it comes back.
     if (menuOR_)
         menuOR_->setEnabled(true);

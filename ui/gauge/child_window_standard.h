@@ -61,6 +61,7 @@ private:
     void Default();
     void SetMaximized(bool maximized);
 
+    QMetaObject::Connection stateChanged_;
     QPointer<THakelClass> frame_;
     QPointer<QAction> menuOR_;
     bool firstActivation_ = true;
