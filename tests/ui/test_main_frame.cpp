@@ -110,6 +110,15 @@ std::unique_ptr<THakelClass> Frame(Settings settings = Settings::Defaults(),
     return frame;
 }
 
+// The defaults without the built-in tools, which only loading the settings
+// file puts in place.
+Settings WithoutTools()
+{
+    Settings settings = Settings::Defaults();
+    settings.Tools = {};
+    return settings;
+}
+
 FakeDocument* AddDocument(THakelClass& frame)
 {
     auto* doc = new FakeDocument;
@@ -263,7 +272,7 @@ void TestMainFrame::menuItems()
 {
     QFETCH(int, menu);
     QFETCH(QStringList, items);
-    auto frame = Frame();
+    auto frame = Frame(WithoutTools());
     const MainMenuItems& m = frame->Menus();
     const QMenu* menus[] = {m.menuF, m.menuE, m.menuV, m.menuO, m.menuW, m.menuH, m.menuVM};
     QCOMPARE(Items(menus[menu]), items);
@@ -271,7 +280,7 @@ void TestMainFrame::menuItems()
 
 void TestMainFrame::toolItemsHiddenUntilDefined()
 {
-    auto frame = Frame();
+    auto frame = Frame(WithoutTools());
     const MainMenuItems& m = frame->Menus();
     QVERIFY(!m.toolsSeparator->isVisible());
     for (int i = 0; i < 6; ++i) {
