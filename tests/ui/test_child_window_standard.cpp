@@ -193,6 +193,8 @@ void TestChildWindowStandard::windowAsLaidOut()
 
     // The control panel lies over the numbered lines.
     QCOMPARE(gauge->Panel1()->parentWidget(), static_cast<QWidget*>(memo));
+    QCOMPARE(gauge->Panel1()->palette().color(QPalette::Window),
+             QApplication::palette().color(QPalette::Window));
     QVERIFY(gauge->Panel1()->isVisible());
     QCOMPARE(gauge->ComboBox1()->count(), 3);
     QCOMPARE(gauge->ComboBox1()->itemText(0), U("子窓のサイズを制御しない"));

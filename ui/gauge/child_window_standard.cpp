@@ -129,7 +129,11 @@ THakelGClass::THakelGClass(THakelClass& frame)
     panel1_ = Named(new QFrame(memo1_), "Panel1");
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel1_->setAutoFillBackground(true);
-    panel1_->setPalette(QApplication::palette());
+    // The panel keeps the ordinary colours of controls, not the yellow.
+    QPalette plain = QApplication::palette();
+    for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text})
+        plain.setBrush(role, QApplication::palette().brush(role));
+    panel1_->setPalette(plain);
     panel1_->setFont(QApplication::font());
     label1_ = Named(new QLabel(UiText("制御(&C):"), panel1_), "Label1");
     comboBox1_ = Named(new QComboBox(panel1_), "ComboBox1");
