@@ -1,0 +1,122 @@
+// The NifTerm stand-in meets Rabesko where NifTerm does: a new message file in
+// UPLOAD, written moments ago; the editor started with its full path; the
+// reservation list read by Rabesko's own reader.
+#include "core/codec.h"
+#include "core/dos_time.h"
+#include "core/message_file.h"
+#include "core/paths.h"
+#include "core/reservation_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+
+using namespace rabesko;
+
+namespace {
+
+QString StandinPath()
+{
+    QDir build = QFileInfo(QStringLiteral(RABESKO_BINARY)).dir(); // <build>/ui
+    build.cdUp();
+    return build.filePath(QStringLiteral("tools/nifterm-standin/nifterm-standin"));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestNifTermStandin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newMessageReachesTheEditorAndTheList_data();
+    void newMessageReachesTheEditorAndTheList();
+
+private:
+    QString StartStandin(const QString& logDirectory, const QString& editor, const QString& kind);
+    std::unique_ptr<QProcess> process_;
+};
+
+QString TestNifTermStandin::StartStandin(const QString& logDirectory, const QString& editor,
+                                         const QString& kind)
+{
+    process_ = std::make_unique<QProcess>();
+    process_->start(StandinPath(),
+                    {QStringLiteral("--log-dir"), logDirectory, QStringLiteral("--editor"), editor,
+                     QStringLiteral("--new"), kind});
+    return process_->waitForStarted() ? QString() : process_->errorString();
+}
+
+void TestNifTermStandin::newMessageReachesTheEditorAndTheList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("forum") << QStringLiteral("forum") << QByteArray("SUB:\r\nRE:\r\n");
+    QTest::newRow("mail") << QStringLiteral("mail") << QByteArray("SUB:\r\nTO:\r\n");
+    QTest::newRow("board") << QStringLiteral("board") << QByteArray("SUB:\r\n");
+}
+
+void TestNifTermStandin::newMessageReachesTheEditorAndTheList()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, header);
+    QVERIFY2(QFileInfo(StandinPath()).isExecutable(), qPrintable(StandinPath()));
+
+    // A log directory with a blank and Japanese in its path; the editor is a
+    // script that keeps its arguments.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString logDirectory = temporary.filePath(QString::fromUtf8("ログ dir"));
+    const QString recorded = temporary.filePath(QStringLiteral("editor-arguments"));
+    const QString editor = temporary.filePath(QStringLiteral("editor.sh"));
+    {
+        QFile script(editor);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
+                     QFile::encodeName(recorded) + "'\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    QCOMPARE(StartStandin(logDirectory, editor, kind), QString());
+    QTRY_VERIFY(QFile::exists(recorded));
+    process_->kill();
+    process_->waitForFinished();
+
+    // The editor got one argument: the full path of a new file in UPLOAD.
+    const QStringList arguments =
+        QFile::decodeName(ReadAll(recorded)).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QCOMPARE(arguments.size(), 1);
+    const QFileInfo message(arguments.front());
+    QVERIFY(message.isAbsolute());
+    QCOMPARE(message.dir().path(), QDir(logDirectory).filePath(QStringLiteral("UPLOAD")));
+    QVERIFY(message.fileName().endsWith(QLatin1String(".stx")));
+    QCOMPARE(ReadAll(message.filePath()), header);
+
+    // Written moments ago: Rabesko takes it for a pending reservation.
+    const std::string native = QFile::encodeName(message.filePath()).toStdString();
+    SystemClock clock;
+    QVERIFY(IsPendingReservation(15, FileReservationAge(native, clock, 0)));
+
+    // The list names it for the next sending, as Rabesko's reader sees it.
+    const QByteArray list = ReadAll(QDir(logDirectory).filePath(QStringLiteral("todolst2.dat")));
+    const std::string_view bytes(list.constData(), static_cast<std::size_t>(list.size()));
+    const std::optional<std::string> sjis = PathFromNative(native);
+    QVERIFY(sjis.has_value());
+    QCOMPARE(ScanReservationList(bytes, ReservationScope::Next), std::vector<std::string>{*sjis});
+    QCOMPARE(ScanReservationList(bytes, ReservationScope::All), std::vector<std::string>{*sjis});
+}
+
+QTEST_GUILESS_MAIN(TestNifTermStandin)
+#include "test_nifterm_standin.moc"
