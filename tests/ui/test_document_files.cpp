@@ -38,6 +38,7 @@ private slots:
     void checkBeforeSaveAnsweredNoSaves();
     void characterShiftJisCannotHoldIsRefusedAtSave();
     void delayTestCaption();
+    void autoDeactiveSavesAndCloses();
     void reservationsNextAndAll();
     void reservationListMissing();
 };
@@ -463,6 +464,30 @@ void TestDocumentFiles::delayTestCaption()
     THakelEClass* w = f.Open(U("memo.txt"), "plain", true);
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("Memo.txt [")));
     QVERIFY(w->PendingReservation());
+    f.CloseAll();
+}
+
+void TestDocumentFiles::autoDeactiveSavesAndCloses()
+{
+    // Switching to NifTerm is asked of the frame before the file is written
+    // and after a reservation is cancelled by closing; without a NifTerm
+    // window nothing else happens.
+    Settings settings = DocumentFixture::Quiet();
+    settings.Environment.AutoDeactive = true;
+    DocumentFixture f(settings);
+    THakelEClass* w = f.Open(U("99123101.stx"), "a", true);
+    QVERIFY(w->PendingReservation());
+    Type(w->Memo1(), QStringLiteral("b"));
+    w->menuFSClick();
+    QCOMPARE(ReadBytes(f.Upload(U("99123101.stx"))), std::string("ba"));
+    QVERIFY(!w->PendingReservation());
+
+    THakelEClass* other = f.Open(U("99123102.stx"), "c", true);
+    QVERIFY(other->PendingReservation());
+    Type(other->Memo1(), QStringLiteral("d"));
+    f.prompts.answers = {MessageAnswer::No};
+    QVERIFY(other->close());
+    QCOMPARE(ReadBytes(f.Upload(U("99123102.stx"))), std::string("c"));
     f.CloseAll();
 }
 
