@@ -3,6 +3,7 @@
 // here; with no document window active they do nothing.
 #pragma once
 
+#include "core/command_state.h"
 #include "core/templates.h"
 
 #include <string>
@@ -55,6 +56,12 @@ public:
         static const std::string none;
         return none;
     }
+
+    // What the idle refresh of the status bar and the command states needs:
+    // focus, selection, displayed rows, undo and modified state.  Asked after
+    // every burst of events, so it must be cheap; ReadDocumentIdleState
+    // (ui/frame/document_idle_state.h) reads it from the window's widgets.
+    virtual DocumentIdleState IdleState() const { return {}; }
 
     // Whether the window may close: a modified document asks whether to save
     // (Yes, No, Cancel).  False keeps it, and the frame, open.

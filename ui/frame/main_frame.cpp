@@ -6,6 +6,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/dialo2/about_box.h"
 #include "ui/dialog/prompt_window.h"
+#include "ui/frame/app_idle.h"
 #include "ui/frame/document_font.h"
 #include "ui/frame/document_window.h"
 #include "ui/help/help_window.h"
@@ -91,6 +92,7 @@ THakelClass::THakelClass(Settings settings, const WindowSettings& window, QWidge
     for (int n = 4; n <= 7; ++n)
         SpeedButton(n)->move(SpeedButton(n)->x(), kToolButtonTop);
     FormResize();
+    appIdle_ = new AppIdle(*this);
 }
 
 THakelClass::~THakelClass() = default;

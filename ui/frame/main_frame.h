@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace rabesko {
 
+class AppIdle;
 class DocumentWindow;
 
 // The six items of the first group of the Options menu, in menu order; each
@@ -141,6 +142,8 @@ public:
     // SpeedButton1 to SpeedButton22 (n from 1).
     QToolButton* SpeedButton(int n) const;
     const StatusBarPanels& StatusBar() const { return status_; }
+    // The idle refresh of the status panels and command states.
+    AppIdle* Idle() const { return appIdle_; }
 
     // Lays out the toolbar from the Command section and the button sizes.
     void ArrangeToolBar();
@@ -263,6 +266,7 @@ private:
     std::array<QToolButton*, kToolButtonCount> speedButtons_{};
     StatusBarPanels status_;
     FrameDialogs dialogs_;
+    AppIdle* appIdle_ = nullptr; // a child object
 };
 
 } // namespace rabesko

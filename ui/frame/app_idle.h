@@ -1,0 +1,54 @@
+// AppIdle: after every burst of events, in every event loop (modal ones
+// too), the status panels and the enabled document commands are brought in
+// line with the active child window.  It changes only what differs, so a
+// program with nothing to do does no work and repaints nothing.
+#pragma once
+
+#include "core/command_state.h"
+#include "ui/frame/lock_lamps.h"
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+
+namespace rabesko {
+
+class THakelClass;
+
+class AppIdle : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Installed on the event dispatcher for the frame's lifetime.
+    explicit AppIdle(THakelClass& frame);
+
+    // One refresh: gather, compute, apply.
+    void Run();
+
+    // What the frame and its active child show now.
+    IdleSnapshot Gather();
+    // Sets what differs from `state`; returns how many texts and states it
+    // changed.
+    int Apply(const CommandState& state);
+
+    // Refreshes run, and texts or states they changed, since the start.
+    std::uint64_t Runs() const { return runs_; }
+    std::uint64_t Changes() const { return changes_; }
+
+    void SetLockKeysForTesting(std::function<LockKeys()> read) { readLockKeys_ = std::move(read); }
+
+private:
+    THakelClass& frame_;
+    LockLamps lamps_;
+    std::function<LockKeys()> readLockKeys_;
+    // Asking the clipboard can mean a round trip to its owner, so it is asked
+    // only after the clipboard has changed.
+    bool clipboardKnown_ = false;
+    bool clipboardHasText_ = false;
+    bool running_ = false;
+    std::uint64_t runs_ = 0;
+    std::uint64_t changes_ = 0;
+};
+
+} // namespace rabesko

@@ -1,0 +1,185 @@
+#include "ui/frame/document_idle_state.h"
+
+#include "core/codec.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLineEdit>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace rabesko {
+
+std::string SjisForStatus(QStringView text)
+{
+    std::string bytes;
+    while (true) {
+        const std::u16string_view rest(text.utf16(), static_cast<std::size_t>(text.size()));
+        EncodeResult r = EncodeSjis(rest);
+        bytes += r.bytes;
+        if (r.ok())
+            return bytes;
+        bytes += "\x81\x48"; // ？
+        text = text.sliced(
+            static_cast<qsizetype>(*r.badIndex + std::max<std::size_t>(r.badLength, 1)));
+    }
+}
+
+BodyRows::BodyRows(QPlainTextEdit* editor) : QObject(editor), editor_(editor)
+{
+    Attach(editor->document());
+}
+
+void BodyRows::Attach(QTextDocument* document)
+{
+    if (document_)
+        disconnect(document_, nullptr, this, nullptr);
+    document_ = document;
+    all_ = true;
+    dirtyFrom_ = dirtyTo_ = -1;
+    connect(document, &QTextDocument::contentsChange, this, &BodyRows::Changed);
+}
+
+void BodyRows::Changed(int from, int removed, int added)
+{
+    // The layout itself learns of a change after this signal, so the blocks
+    // are laid out at the next reading; until then the range only widens.
+    if (dirtyFrom_ < 0) {
+        dirtyFrom_ = from;
+        dirtyTo_ = from + added;
+        return;
+    }
+    int to = dirtyTo_;
+    if (to >= from + removed)
+        to += added - removed;
+    else if (to > from)
+        to = from + added;
+    dirtyFrom_ = std::min(dirtyFrom_, from);
+    dirtyTo_ = std::max(to, from + added);
+}
+
+void BodyRows::LayOut(const QTextBlock& first, const QTextBlock& last)
+{
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document_->documentLayout());
+    if (layout == nullptr)
+        return;
+    const QSizeF before = layout->documentSize();
+    {
+        // One size change for the whole pass, not one per block: the editor
+        // refits its scroll bar on each.
+        const QSignalBlocker quiet(layout);
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            layout->ensureBlockLayout(block);
+            if (block == last)
+                break;
+        }
+    }
+    const QSizeF after = layout->documentSize();
+    if (after != before)
+        emit layout->documentSizeChanged(after);
+}
+
+void BodyRows::LayOutChanged()
+{
+    QTextDocument* doc = document_;
+    // A new width, font or wrapping clears every block's layout.
+    const QTextOption option = doc->defaultTextOption();
+    const int width = editor_->viewport()->width();
+    const QFont font = doc->defaultFont();
+    if (width != width_ || option.wrapMode() != wrap_ || option.flags() != flags_ ||
+        option.tabStopDistance() != tabStop_ || font != font_) {
+        width_ = width;
+        wrap_ = option.wrapMode();
+        flags_ = option.flags();
+        tabStop_ = option.tabStopDistance();
+        font_ = font;
+        all_ = true;
+    }
+    if (all_) {
+        LayOut(doc->firstBlock(), doc->lastBlock());
+    } else if (dirtyFrom_ >= 0) {
+        const int end = std::max(0, doc->characterCount() - 1);
+        LayOut(doc->findBlock(std::min(dirtyFrom_, end)), doc->findBlock(std::min(dirtyTo_, end)));
+    }
+    all_ = false;
+    dirtyFrom_ = dirtyTo_ = -1;
+}
+
+void BodyRows::Read(DocumentIdleState& state, bool caret)
+{
+    if (editor_->document() != document_)
+        Attach(editor_->document());
+    QTextDocument* doc = document_;
+    LayOutChanged();
+
+    state.bodyRows = static_cast<std::size_t>(std::max(0, doc->lineCount()));
+    state.lastRowEmpty = doc->lastBlock().length() <= 1;
+    if (!caret)
+        return;
+
+    const QTextCursor cursor = editor_->textCursor();
+    state.bodySelection = cursor.hasSelection();
+    const int start = cursor.selectionStart();
+    const QTextBlock block = doc->findBlock(start);
+    if (!block.isValid()) {
+        state.caretRow = state.caretColumn = 0;
+        state.caretRowEmpty = true;
+        return;
+    }
+    doc->documentLayout()->blockBoundingRect(block); // lays it out if it is not
+    const int inBlock = start - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+    const int rowStart = line.isValid() ? line.textStart() : 0;
+    const int rowIndex = line.isValid() ? line.lineNumber() : 0;
+    state.caretRow = static_cast<std::size_t>(block.firstLineNumber() + rowIndex);
+    state.caretColumn =
+        SjisForStatus(QStringView(block.text()).sliced(rowStart, std::max(0, inBlock - rowStart)))
+            .size();
+    state.caretRowEmpty = line.isValid() ? line.textLength() == 0 : block.length() <= 1;
+}
+
+namespace {
+
+bool Within(const QWidget* focused, const QWidget* control)
+{
+    return control != nullptr && focused != nullptr &&
+           (focused == control || control->isAncestorOf(focused));
+}
+
+} // namespace
+
+DocumentIdleState
+ReadDocumentIdleState(BodyRows& body, const std::array<const QLineEdit*, kHeaderInputCount>& inputs,
+                      const QWidget* focused, const UndoState& undo, bool modified)
+{
+    DocumentIdleState state;
+    state.modified = modified;
+    state.undo = &undo;
+    state.focus = IdleFocus::Elsewhere;
+    if (Within(focused, body.Editor()))
+        state.focus = IdleFocus::Body;
+    for (std::size_t i = 0; i < inputs.size() && state.focus == IdleFocus::Elsewhere; ++i) {
+        const QLineEdit* input = inputs[i];
+        if (!Within(focused, input))
+            continue;
+        state.focus = IdleFocus::Header;
+        state.input = static_cast<HeaderInput>(i);
+        const QString text = input->text();
+        const int start =
+            input->hasSelectedText() ? input->selectionStart() : input->cursorPosition();
+        const int end = input->hasSelectedText() ? input->selectionEnd() : start;
+        state.inputText = SjisForStatus(text);
+        state.inputSelectionStart = SjisForStatus(QStringView(text).first(start)).size();
+        state.inputSelectionEnd =
+            state.inputSelectionStart +
+            SjisForStatus(QStringView(text).sliced(start, end - start)).size();
+    }
+    body.Read(state, state.focus == IdleFocus::Body);
+    return state;
+}
+
+} // namespace rabesko

@@ -1,0 +1,75 @@
+// What a document window hands the idle refresh (DocumentIdleState), read
+// from its widgets: the body editor's displayed rows and caret, the focused
+// header input and its selection, all in Shift_JIS bytes.
+#pragma once
+
+#include "core/command_state.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QStringView>
+#include <QTextOption>
+#include <array>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTextBlock;
+class QTextDocument;
+
+namespace rabesko {
+
+// The Shift_JIS bytes of a text for the status bar and command states: a
+// character that Shift_JIS cannot hold (saving refuses it) stands in as a
+// full-width question mark, two bytes, so that offsets stay in step.
+std::string SjisForStatus(QStringView text);
+
+// The rows of a body editor as the status bar counts them: every piece of a
+// wrapped line is a row.  The editor lays out only the lines it paints, so
+// this lays out the rest, once: afterwards only what changed (or everything,
+// after a change of width, font or wrapping), never the whole body on every
+// reading.
+class BodyRows : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Lives as long as the editor, as its child.
+    explicit BodyRows(QPlainTextEdit* editor);
+
+    // bodyRows and lastRowEmpty; with `caret` also the caret row and column,
+    // whether that row is empty and whether anything is selected.
+    void Read(DocumentIdleState& state, bool caret);
+
+    QPlainTextEdit* Editor() const { return editor_; }
+
+private:
+    void Attach(QTextDocument* document);
+    void Changed(int from, int removed, int added);
+    void LayOutChanged();
+    void LayOut(const QTextBlock& first, const QTextBlock& last);
+
+    QPlainTextEdit* editor_;
+    QPointer<QTextDocument> document_;
+    // What the present layout was made for.
+    int width_ = -1;
+    QFont font_;
+    QTextOption::WrapMode wrap_ = QTextOption::NoWrap;
+    QTextOption::Flags flags_;
+    qreal tabStop_ = -1;
+    bool all_ = true;
+    // Document positions around what changed since the last reading.
+    int dirtyFrom_ = -1;
+    int dirtyTo_ = -1;
+};
+
+// A document window's whole state for the refresh.  `focused` is the window's
+// own focus widget (QWidget::focusWidget(), which stays when the program is
+// not the active one); `inputs` are Edit1 to Edit5 in HeaderInput order (null
+// for none); `modified`: any of the six inputs modified.
+DocumentIdleState
+ReadDocumentIdleState(BodyRows& body, const std::array<const QLineEdit*, kHeaderInputCount>& inputs,
+                      const QWidget* focused, const UndoState& undo, bool modified);
+
+} // namespace rabesko
