@@ -1,6 +1,7 @@
 #include "ui/frame/app_idle.h"
 #include "ui/frame/main_frame.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
@@ -128,6 +129,20 @@ private slots:
             (XkbGetState(display_, XkbUseCoreKbd, &state), !(state.locked_mods & LockMask)));
         frame_->Idle()->Run();
         QCOMPARE(Caps(), QString());
+    }
+
+    void readingTheLampsLeavesAnIdleProgramAsleep()
+    {
+        // Each refresh asks the X server for the keyboard's state; the answer
+        // must not wake the event loop for another refresh.
+        QApplication::setCursorFlashTime(0);
+        LoopUntil([] { return false; });
+        const std::uint64_t runs = frame_->Idle()->Runs();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY2(frame_->Idle()->Runs() - runs <= 2,
+                 qPrintable(QString::number(frame_->Idle()->Runs() - runs)));
     }
 
     void cleanupTestCase()
