@@ -4,6 +4,7 @@
 // layout for the document font.
 #include "document_test_support.h"
 
+#include "ui/frame/app_idle.h"
 #include "ui/frame/document_font.h"
 
 #include <QLabel>
@@ -78,6 +79,7 @@ private slots:
     void layoutFollowsTheDocumentFont();
     void rulerAndEditRect();
     void childWindowStandardByCoerce();
+    void statusRefreshReadsTheWindow();
 };
 
 void TestDocumentWindow::newDocumentsOfEachKind()
@@ -749,6 +751,46 @@ void TestDocumentWindow::childWindowStandardByCoerce()
     f.frame->menuFNMClick();
     QVERIFY(f.Active()->isMaximized());
     f.CloseAll();
+}
+
+void TestDocumentWindow::statusRefreshReadsTheWindow()
+{
+    DocumentFixture f;
+    THakelEClass* w = f.Open(U("status.txt"), S("SUB:題\r\nab\r\n全角cd\r\n"));
+    const StatusBarPanels& panels = f.frame->StatusBar();
+    w->Memo1()->setFocus();
+    SelectBody(w, S("ab\r\n全角").size(), S("ab\r\n全角").size());
+    f.frame->Idle()->Run();
+    QCOMPARE(panels.Panel5->text(), QStringLiteral("2:5"));
+    QCOMPARE(panels.Panel6->text(), U("行数:2"));
+    QCOMPARE(panels.Panel9->text(), QString());
+    QVERIFY(!f.frame->SpeedButton(11)->isEnabled()); // nothing to undo
+    QVERIFY(!f.frame->SpeedButton(12)->isEnabled()); // nothing selected
+    QVERIFY(f.frame->SpeedButton(17)->isEnabled());  // the caret's line has text
+
+    // A cut takes a snapshot and modifies the body.
+    SelectBody(w, 0, 1);
+    f.frame->Idle()->Run();
+    QVERIFY(f.frame->SpeedButton(12)->isEnabled());
+    QVERIFY(f.frame->Menus().menuET->isEnabled());
+    f.frame->Menus().menuET->trigger();
+    f.frame->Idle()->Run();
+    QVERIFY(f.frame->SpeedButton(11)->isEnabled());
+    QCOMPARE(panels.Panel9->text(), U("更新"));
+
+    // A header input: line 0 and the byte after the caret.
+    w->Edit1()->setFocus();
+    w->Edit1()->end(false);
+    f.frame->Idle()->Run();
+    QCOMPARE(panels.Panel5->text(), QStringLiteral("0:3"));
+    QVERIFY(!f.frame->SpeedButton(11)->isEnabled()); // the title equals its backup
+    Type(w->Edit1(), QStringLiteral("x"));
+    f.frame->Idle()->Run();
+    QVERIFY(f.frame->SpeedButton(11)->isEnabled());
+    f.CloseAll();
+    f.frame->Idle()->Run();
+    QVERIFY(!f.frame->SpeedButton(4)->isEnabled());
+    QVERIFY(panels.Panel4->text().isEmpty());
 }
 
 QTEST_MAIN(TestDocumentWindow)

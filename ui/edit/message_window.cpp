@@ -11,6 +11,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/frame/child_window_size.h"
 #include "ui/frame/document_font.h"
+#include "ui/frame/document_idle_state.h"
 #include "ui/frame/main_frame.h"
 
 #include <QAction>
@@ -148,6 +149,7 @@ void THakelEClass::BuildControls()
 
     memo1_ = new BodyEditor(*this, client_);
     memo1_->setObjectName(QStringLiteral("Memo1"));
+    bodyRows_ = new BodyRows(memo1_);
 
     const char* const inputNames[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"};
     const int buddies[] = {1, 2, 3, 4, 5};
@@ -428,6 +430,14 @@ void THakelEClass::FormClose()
     // A reservation cancelled by closing: back to NifTerm.
     if (frame_.settings().Environment.AutoDeactive && doc_.pendingReservation)
         frame_.menuWNClick();
+}
+
+DocumentIdleState THakelEClass::IdleState() const
+{
+    std::array<const QLineEdit*, kHeaderInputCount> inputs{};
+    std::copy(inputs_.begin(), inputs_.end(), inputs.begin());
+    return ReadDocumentIdleState(*bodyRows_, inputs, focusWidget(), doc_.undo,
+                                 rabesko::IsModified(doc_));
 }
 
 // --- binding the document

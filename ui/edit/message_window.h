@@ -33,6 +33,7 @@ class QMenu;
 
 namespace rabesko {
 
+class BodyRows;
 class THakelClass;
 
 class THakelEClass : public QMdiSubWindow, public DocumentWindow, private EditorHost
@@ -79,6 +80,9 @@ public:
     void ShowRuler(bool shown) override;
     void FontChange() override;
     bool FormCloseQuery() override;
+    // Focus, selection, displayed rows, undo and modified state for the
+    // frame's status refresh.
+    DocumentIdleState IdleState() const override;
 
     // --- window handlers
     // On every activation, and after loading and saving: the frame's
@@ -238,6 +242,7 @@ private:
     std::array<QLabel*, 7> labels_{}; // Label0 to Label6
     std::array<HeaderInputEdit*, kHeaderInputCount> inputs_{};
     BodyEditor* memo1_ = nullptr;
+    BodyRows* bodyRows_ = nullptr; // the body's displayed rows, for the status bar
 
     QMenu* popup_ = nullptr;
     std::array<QAction*, kPopUpItemCount> popItems_{};
