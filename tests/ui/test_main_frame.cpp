@@ -811,6 +811,8 @@ void TestMainFrame::closeSavesSettings()
 
 void TestMainFrame::openStartsInUploadFolder()
 {
+    RecordedPrompts prompts;
+    PromptsOverride use(prompts);
     Settings settings = Settings::Defaults();
     settings.Environment.NifTerm = "/home/user/nifterm/";
     auto frame = Frame(settings);
@@ -828,15 +830,17 @@ void TestMainFrame::openStartsInUploadFolder()
     QVERIFY(filter.startsWith(U("ﾃｷｽﾄﾌｧｲﾙ(*.stx *.txt);;")));
     QCOMPARE(frame->settings().Setting.DefaultDirectory, std::string("/home/user/nifterm/UPLOAD"));
 
+    // The chosen file does not exist: its folder is still kept, and the
+    // failed open is reported.
     answer = U("/tmp/other/99123101.stx");
     frame->menuFOClick();
     QCOMPARE(frame->settings().Setting.DefaultDirectory, std::string("/tmp/other/"));
+    QCOMPARE(prompts.boxes.size(), std::size_t(1));
     frame->menuFOClick();
     QCOMPARE(startedIn, U("/tmp/other/"));
 
     // A folder the settings file cannot hold is refused before anything opens.
-    RecordedPrompts prompts;
-    PromptsOverride use(prompts);
+    prompts.boxes.clear();
     answer = QString::fromUtf8("/tmp/\xF0\x9F\x98\x80/a.stx");
     frame->menuFOClick();
     QCOMPARE(prompts.boxes.size(), std::size_t(1));
@@ -847,12 +851,20 @@ void TestMainFrame::openStartsInUploadFolder()
 
 void TestMainFrame::startupFileTriedOnce()
 {
+    RecordedPrompts prompts;
+    PromptsOverride use(prompts);
     THakelClass frame(Settings::Defaults(), Window());
     frame.SetStartupFile("/tmp/none.stx");
     frame.show();
     frame.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&frame));
     QTRY_VERIFY(frame.StartupFile().empty());
+    // The missing file is reported once, and never again on a later activation.
+    QTRY_COMPARE(prompts.boxes.size(), std::size_t(1));
+    frame.clearFocus();
+    frame.activateWindow();
+    QTest::qWait(50);
+    QCOMPARE(prompts.boxes.size(), std::size_t(1));
 }
 
 QTEST_MAIN(TestMainFrame)
