@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -34,6 +35,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 // Xlib (through the watch) last: its macros clash with names in Qt's headers.
@@ -75,6 +78,40 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
            file.write(bytes) == bytes.size();
 }
 
+// Tells when some process opens a file.
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0 && inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~OpenWatch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // True once the file has been opened since the watch began.
+    bool Opened()
+    {
+        alignas(inotify_event) char buffer[4096];
+        while (::read(fd_, buffer, sizeof buffer) > 0)
+            opened_ = true;
+        return opened_;
+    }
+
+private:
+    int fd_;
+    bool opened_ = false;
+};
+
 // What a later start did.
 struct LaterStart
 {
@@ -111,6 +148,7 @@ private slots:
     void fileAlreadyOpenIsNotOpenedTwice();
     void startupFileIsTriedOnce_data();
     void startupFileIsTriedOnce();
+    void laterStartWaitsWhileTheFirstIsBeingCreated();
     void failedWriteEndsTheLaterStartWithoutWaking();
     void nameShiftJisCannotHoldIsNotHandedOver_data();
     void nameShiftJisCannotHoldIsNotHandedOver();
@@ -482,6 +520,39 @@ void TestHandOff::startupFileIsTriedOnce()
     QCOMPARE(prompts_.asked.size(), asked);
     QVERIFY(OpenFiles().empty());
     QVERIFY(Frame()->StartupFile().empty());
+}
+
+// Creating the frame stamps Setting/LastOpen with the date and time: a later
+// start must not hand over before that, or its name would be overwritten.
+void TestHandOff::laterStartWaitsWhileTheFirstIsBeingCreated()
+{
+    const QString path = Work(QStringLiteral("a.txt"));
+    QVERIFY(WriteFile(path, "body\r\n"));
+    CHECKED(StartFirst());
+    const std::string stamp = settings_->ReadLastOpen();
+
+    // The running instance as it is while its frame is being created.
+    const QString creatingPath = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QLatin1Char('/') +
+                                 instanceName_ + QStringLiteral(".creating");
+    QLockFile creating(creatingPath);
+    QVERIFY(creating.tryLock(0));
+    OpenWatch watch(creatingPath);
+    QVERIFY(watch.ok());
+
+    processes_.push_back(std::make_unique<QProcess>());
+    QProcess& later = *processes_.back();
+    later.setProcessChannelMode(QProcess::ForwardedChannels);
+    later.start(program_, {path});
+    QVERIFY(later.waitForStarted(kWaitMs));
+    // It reads who holds the lock: it waits, and has handed nothing over.
+    QTRY_VERIFY_WITH_TIMEOUT(watch.Opened(), kWaitMs);
+    QCOMPARE(settings_->ReadLastOpen(), stamp);
+    QCOMPARE(later.state(), QProcess::Running);
+
+    creating.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, kWaitMs);
+    QCOMPARE(later.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenFiles(), std::vector<std::string>{Native(path)}, kWaitMs);
 }
 
 // --- hand-offs that cannot be made
