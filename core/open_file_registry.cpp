@@ -37,15 +37,32 @@ std::vector<std::string> OpenFileRegistry::FileNames() const
     return names;
 }
 
+namespace {
+void ShowAlreadyOpen(std::string_view caption, const std::string& path, StatusSink& ui)
+{
+    ui.ShowMessage(Sjis(caption), PathText(AbsolutePath(path)) + Sjis(msg::kAlreadyOpen),
+                   MessageIcon::Error, MessageButtons::Ok);
+}
+} // namespace
+
 bool AlreadyOpenCheck(const OpenFileRegistry& registry, const std::string& path, bool silent,
                       StatusSink& ui)
 {
     if (!registry.Contains(path))
         return true;
     if (!silent)
-        ui.ShowMessage(Sjis(msg::kOpenCaption),
-                       PathText(AbsolutePath(path)) + Sjis(msg::kAlreadyOpen), MessageIcon::Error,
-                       MessageButtons::Ok);
+        ShowAlreadyOpen(msg::kOpenCaption, path, ui);
+    return false;
+}
+
+bool SaveAsTargetCheck(const OpenFileRegistry& registry, const std::string& path,
+                       const std::string& ownFileName, StatusSink& ui)
+{
+    if (!registry.Contains(path))
+        return true;
+    if (!ownFileName.empty() && CanonicalPath(ownFileName) == CanonicalPath(path))
+        return true;
+    ShowAlreadyOpen(msg::kSaveAsCaption, path, ui);
     return false;
 }
 

@@ -37,4 +37,11 @@ private:
 bool AlreadyOpenCheck(const OpenFileRegistry& registry, const std::string& path, bool silent,
                       StatusSink& ui);
 
+// True when `path` may take a document's contents under Save As.  A file that
+// another document window holds is refused with the already-open message:
+// two windows saving one file would overwrite each other's work.  The
+// document's own file (`ownFileName`) is always allowed.
+bool SaveAsTargetCheck(const OpenFileRegistry& registry, const std::string& path,
+                       const std::string& ownFileName, StatusSink& ui);
+
 } // namespace rabesko

@@ -348,6 +348,42 @@ TEST(AlreadyOpenCheck, RefusesOpenFilesUnderAnyName)
     EXPECT_TRUE(AlreadyOpenCheck(registry, dir / "link.txt", false, ui));
 }
 
+TEST(SaveAsTargetCheck, RefusesAFileAnotherWindowHolds)
+{
+    ScratchDir dir;
+    FakeUi ui;
+    OpenFileRegistry registry;
+    WriteFile(dir / "other.txt", "x");
+    WriteFile(dir / "own.txt", "y");
+    std::filesystem::create_symlink(dir / "other.txt", dir / "link.txt");
+    registry.Add(dir / "other.txt");
+    registry.Add(dir / "own.txt");
+
+    struct Case
+    {
+        std::string target;
+        std::string own;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {dir / "new.txt", dir / "own.txt", true},    // nobody holds it
+        {dir / "own.txt", dir / "own.txt", true},    // saving over its own file
+        {dir / "other.txt", dir / "own.txt", false}, // another window's file
+        {dir / "link.txt", "", false},               // the same file under another name
+        {dir / "other.txt", "", false},              // an untitled document
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        EXPECT_EQ(SaveAsTargetCheck(registry, c.target, c.own, ui), c.allowed) << c.target;
+        ASSERT_EQ(ui.messages.size(), c.allowed ? 0u : 1u) << c.target;
+        if (!c.allowed) {
+            EXPECT_EQ(ui.messages[0].caption, Sjis("Rabesko - 名前を付けて保存"));
+            EXPECT_EQ(ui.messages[0].text, c.target + Sjis(" は既に開いています。"));
+            EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+        }
+    }
+}
+
 TEST(OpenFileRegistry, RemovesTheFirstEntryOfExactlyThatName)
 {
     OpenFileRegistry registry;

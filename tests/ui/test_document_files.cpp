@@ -27,6 +27,7 @@ private slots:
     void saveAsKeepsATitleCaption();
     void saveAsAsksBeforeOverwriting();
     void saveAsRefusesReadOnlyTargets();
+    void saveAsRefusesAFileOpenInAnotherWindow();
     void saveAsCancelledChangesNothing();
     void saveAsNoticeWhileSaveAsInfoIsOn();
     void saveOfAReadOnlyFileTurnsIntoSaveAs();
@@ -231,6 +232,24 @@ void TestDocumentFiles::saveAsRefusesReadOnlyTargets()
     QCOMPARE(f.prompts.asked[0].icon, MessageIcon::Error);
     QCOMPARE(ReadBytes(locked), std::string("keep"));
     QCOMPARE(ReadBytes(free), std::string("text"));
+    f.CloseAll();
+}
+
+void TestDocumentFiles::saveAsRefusesAFileOpenInAnotherWindow()
+{
+    DocumentFixture f;
+    QVERIFY(f.Open(U("b.txt"), "theirs") != nullptr);
+    THakelEClass* w = f.Open(U("a.txt"), "mine");
+    const QString taken = f.Upload(U("b.txt"));
+    const QString free = f.Upload(U("c.txt"));
+    f.saveDialog.answers = {taken, free};
+    w->menuFAClick();
+    QCOMPARE(f.saveDialog.asked.size(), std::size_t(2));
+    QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompts.asked[0].caption, U("Rabesko - 名前を付けて保存"));
+    QCOMPARE(f.prompts.asked[0].text, taken + U(" は既に開いています。"));
+    QCOMPARE(ReadBytes(taken), std::string("theirs"));
+    QCOMPARE(ReadBytes(free), std::string("mine"));
     f.CloseAll();
 }
 

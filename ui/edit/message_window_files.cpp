@@ -142,6 +142,8 @@ std::optional<std::string> THakelEClass::ChooseSaveAsPath()
             return std::nullopt;
         request.fileName = chosen;
         const std::string path = QFile::encodeName(chosen).toStdString();
+        if (!SaveAsTargetCheck(frame_.Registry(), path, doc_.fileName, status_))
+            continue;
         if (!QFileInfo::exists(chosen))
             return path;
         // A read-only file is never a target; the user chooses again.
