@@ -5,9 +5,11 @@
 #include "ui/common/japanese.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/resources.h"
 #include "ui/frame/main_frame.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLockFile>
 #include <QTimer>
 #include <exception>
@@ -155,6 +157,8 @@ int RunProgram(int& argc, char** argv)
 {
     Application app(argc, argv);
     QApplication::setApplicationName(UiText(msg::kAppCaption));
+    // Document windows and dialogs take the application's icon.
+    QApplication::setWindowIcon(QIcon(ProgramIcon()));
     InstallJapaneseTranslation(app);
 
     // Read after Qt has taken its own options from the command line.
