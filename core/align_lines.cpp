@@ -2,6 +2,7 @@
 
 #include "core/codec.h"
 #include "core/line_range.h"
+#include "core/message_text.h"
 #include "core/messages.h"
 #include "core/sjis.h"
 
@@ -34,17 +35,6 @@ bool IsTrailingBlank(std::string_view line, std::size_t pos, std::size_t len)
 {
     return IsHalfWidthSpace(line, pos, len) || IsFullWidthSpace(line, pos, len) ||
            (len == 1 && (line[pos] == '\r' || line[pos] == '\n'));
-}
-
-std::string ProgressLabel(std::string_view pattern, std::size_t k, std::size_t n)
-{
-    std::string out(pattern);
-    for (const std::size_t value : {k, n}) {
-        const std::size_t at = out.find("%s");
-        if (at != std::string::npos)
-            out.replace(at, 2, std::to_string(value));
-    }
-    return out;
 }
 
 } // namespace
@@ -106,7 +96,6 @@ EditResult AlignLines(const FocusedText& body, AlignMode mode, const Settings& s
     TakeBodySnapshot(undo, text, start);
     const LineIndexRange range = SelectedLines(text, start, body.end());
     const std::size_t count = range.last - range.first + 1;
-    const std::string progress = Sjis(msg::kEditingProgressStatus);
 
     std::string out;
     out.reserve(text.size() + 2 + count * 2 +
@@ -117,7 +106,10 @@ EditResult AlignLines(const FocusedText& body, AlignMode mode, const Settings& s
 
     std::size_t pos = firstStart;
     for (std::size_t i = range.first; i <= range.last; ++i) {
-        sink.ShowStatus(ProgressLabel(progress, i - range.first + 1, count), fileName);
+        sink.ShowStatus(
+            ComposeMessage(msg::kEditingProgressStatus,
+                           {std::to_string(i - range.first + 1), std::to_string(count)}),
+            fileName);
         const std::size_t brk = FindCrLf(text, pos);
         const bool last = brk == std::string_view::npos;
         const std::string_view line = text.substr(pos, (last ? text.size() : brk) - pos);

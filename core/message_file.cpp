@@ -2,6 +2,8 @@
 
 #include "core/codec.h"
 #include "core/errors.h"
+#include "core/file_io.h"
+#include "core/message_text.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/safe_write.h"
@@ -18,56 +20,17 @@ namespace rabesko {
 
 namespace {
 
-// Closes a descriptor on every way out.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void ThrowCannotRead(const std::string& path)
 {
-    std::string text = Sjis(msg::kCannotRead);
-    const std::size_t at = FindOnBoundary(text, "%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, PathText(path));
-    throw PlatformError(text);
+    throw PlatformError(ComposeMessage(msg::kCannotRead, {PathText(path)}));
 }
 
 std::string ReadWholeFile(const std::string& path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
+    FileContents contents = ReadFileContents(path);
+    if (!contents.ok())
         ThrowCannotRead(path);
-    std::string contents;
-    struct stat st
-    {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0)
-        contents.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowCannotRead(path);
-        }
-        contents.append(buffer, static_cast<std::size_t>(n));
-    }
-    return contents;
+    return std::move(contents.bytes);
 }
 
 void ShowError(StatusSink& ui, std::string_view captionUtf8, std::string text)
@@ -192,7 +155,7 @@ bool IsPendingReservation(std::int8_t reserveDelay, std::int32_t age)
 
 bool FileSizeCheck(const std::string& path, StatusSink& ui)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st
     {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)

@@ -1,6 +1,7 @@
 #include "core/reservation_list.h"
 
 #include "core/codec.h"
+#include "core/file_io.h"
 #include "core/message_file.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -38,29 +39,12 @@ enum class ReadFailure
 // is nothing NifTerm could have meant by it.
 std::string ReadList(const std::string& path, std::optional<ReadFailure>& failure)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    FileContents contents = ReadFileContents(path);
+    if (contents.status == FileContents::Status::OpenFailed)
         failure = ReadFailure::Open;
-        return {};
-    }
-    std::string contents;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failure = ReadFailure::Read;
-            break;
-        }
-        contents.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (!failure && contents.empty())
+    else if (!contents.ok() || contents.bytes.empty())
         failure = ReadFailure::Read;
-    return contents;
+    return std::move(contents.bytes);
 }
 
 bool IsExistingFile(const std::string& path)

@@ -2,6 +2,8 @@
 
 #include "core/codec.h"
 #include "core/errors.h"
+#include "core/file_io.h"
+#include "core/message_text.h"
 #include "core/messages.h"
 
 #include <cerrno>
@@ -16,40 +18,10 @@ namespace rabesko {
 
 std::string CannotWriteMessage(std::string_view path)
 {
-    std::string text = Sjis(msg::kCannotWrite);
-    // "%" is never the second byte of a double-byte character, so a plain
-    // search finds the placeholder.
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, path);
-    return text;
+    return ComposeMessage(msg::kCannotWrite, {path});
 }
 
 namespace {
-
-class Fd
-{
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now, reporting whether the close (which may flush) succeeded.
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, std::string_view data)
 {
@@ -108,7 +80,7 @@ void SyncDirectory(const std::string& dir)
 // the rest afterwards keeps a full disk from emptying it.
 bool WriteInPlace(const std::string& target, std::string_view contents)
 {
-    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
     if (!WriteAll(fd.get(), contents))
@@ -156,7 +128,7 @@ bool WriteReplacing(const std::string& path, std::string_view contents)
     const std::size_t slash = target.rfind('/');
     std::string tempName =
         dir + "/." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".XXXXXX";
-    Fd temp(::mkostemp(tempName.data(), O_CLOEXEC));
+    UniqueFd temp(::mkostemp(tempName.data(), O_CLOEXEC));
     if (temp.get() < 0)
         return exists && WriteInPlace(target, contents);
 

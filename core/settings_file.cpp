@@ -2,6 +2,7 @@
 
 #include "core/codec.h"
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/paths.h"
 #include "core/safe_write.h"
 #include "core/sjis.h"
@@ -278,25 +279,12 @@ private:
 // The file's text, "" when there is no file, nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::string& fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
+    FileContents contents = ReadFileContents(fileName);
+    if (contents.ok())
+        return std::move(contents.bytes);
+    if (contents.status == FileContents::Status::OpenFailed && contents.error == ENOENT)
+        return std::string();
+    return std::nullopt;
 }
 
 } // namespace
