@@ -267,7 +267,11 @@ QWidget* THakelXClass::BuildPanel4()
     NewLabel(panel, "行頭に", {10, 13});
     indentField_ = new DigitsEdit(panel);
     indentField_->setObjectName(QStringLiteral("IndentField"));
+    // Asked for as fixed pitch, not only taken from the system's fixed font,
+    // whose family may not say so on every font set-up.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
     fixed.setPixelSize(13);
     indentField_->setFont(fixed);
     indentField_->setGeometry(54, 9, 32, 24);
