@@ -19,6 +19,8 @@ cmake -S . -B build -DRABESKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/
 cmake --build build -j"$jobs"
 
 status=0
+echo "== source format"
+tools/check-format.sh || status=1
 echo "== core tests under ASan and UBSan"
 (cd build-asan && ctest --output-on-failure) || status=1
 echo "== fuzz targets"
