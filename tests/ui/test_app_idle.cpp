@@ -7,6 +7,8 @@
 #include "ui/frame/main_frame.h"
 #include "ui/gauge/child_window_standard.h"
 
+#include "null_document_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -37,7 +39,7 @@ QString U(const char* utf8)
 
 // A document window with the inputs of the real one: the body editor and the
 // five header inputs, whose state it reports as the real window does.
-class FakeDocument : public QWidget, public DocumentWindow
+class FakeDocument : public NullDocumentWindow
 {
 public:
     FakeDocument()
@@ -70,30 +72,6 @@ public:
         std::copy(inputs.begin(), inputs.end(), edits.begin());
         return ReadDocumentIdleState(*rows, edits, focusWidget(), undo, modified);
     }
-
-    void menuFSClick() override {}
-    void menuFAClick() override {}
-    void menuFCClick() override {}
-    void menuEUClick() override {}
-    void menuETClick() override {}
-    void menuECClick() override {}
-    void menuEPClick() override {}
-    void menuEQClick() override {}
-    void menuEFClick() override {}
-    void menuELClick() override {}
-    void menuEEClick() override {}
-    void menuERClick() override {}
-    void menuEIClick() override {}
-    void menuEAClick() override {}
-    void menuVMRClick() override {}
-    void menuVMMClick() override {}
-    void menuVMHClick() override {}
-    void menuVMNClick() override {}
-    TemplateKind ShownTemplate() const override { return TemplateKind::Plain; }
-    bool RulerShown() const override { return false; }
-    void ShowRuler(bool) override {}
-    void FontChange() override {}
-    bool FormCloseQuery() override { return true; }
 };
 
 WindowSettings Window()

@@ -6,6 +6,8 @@
 #include "ui/gauge/child_window_standard.h"
 #include "ui/help/help_window.h"
 
+#include "null_document_window.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,39 +37,18 @@ QString U(const char* utf8)
 }
 
 // A document window that records how the standard reached it.
-class FakeDocument : public QWidget, public DocumentWindow
+class FakeDocument : public NullDocumentWindow
 {
 public:
     int rulerCalls = 0;
     bool ruler = true;
 
-    void menuFSClick() override {}
-    void menuFAClick() override {}
-    void menuFCClick() override {}
-    void menuEUClick() override {}
-    void menuETClick() override {}
-    void menuECClick() override {}
-    void menuEPClick() override {}
-    void menuEQClick() override {}
-    void menuEFClick() override {}
-    void menuELClick() override {}
-    void menuEEClick() override {}
-    void menuERClick() override {}
-    void menuEIClick() override {}
-    void menuEAClick() override {}
-    void menuVMRClick() override {}
-    void menuVMMClick() override {}
-    void menuVMHClick() override {}
-    void menuVMNClick() override {}
-    TemplateKind ShownTemplate() const override { return TemplateKind::Plain; }
     bool RulerShown() const override { return ruler; }
     void ShowRuler(bool shown) override
     {
         ruler = shown;
         ++rulerCalls;
     }
-    void FontChange() override {}
-    bool FormCloseQuery() override { return true; }
 };
 
 Settings Standard(bool maximize, int width, int height, bool ruler, int coerce)

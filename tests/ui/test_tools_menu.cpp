@@ -6,6 +6,8 @@
 #include "ui/frame/nifterm_switch.h"
 #include "ui/frame/tools_menu.h"
 
+#include "null_document_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -30,7 +32,7 @@ using namespace rabesko;
 namespace {
 
 // A document window with a header field and a body, naming its file.
-class FakeDocument : public QWidget, public DocumentWindow
+class FakeDocument : public NullDocumentWindow
 {
 public:
     FakeDocument()
@@ -47,30 +49,6 @@ public:
     QPlainTextEdit* body = nullptr;
 
     const std::string& FileName() const override { return fileName; }
-
-    void menuFSClick() override {}
-    void menuFAClick() override {}
-    void menuFCClick() override {}
-    void menuEUClick() override {}
-    void menuETClick() override {}
-    void menuECClick() override {}
-    void menuEPClick() override {}
-    void menuEQClick() override {}
-    void menuEFClick() override {}
-    void menuELClick() override {}
-    void menuEEClick() override {}
-    void menuERClick() override {}
-    void menuEIClick() override {}
-    void menuEAClick() override {}
-    void menuVMRClick() override {}
-    void menuVMMClick() override {}
-    void menuVMHClick() override {}
-    void menuVMNClick() override {}
-    TemplateKind ShownTemplate() const override { return TemplateKind::Plain; }
-    bool RulerShown() const override { return false; }
-    void ShowRuler(bool) override {}
-    void FontChange() override {}
-    bool FormCloseQuery() override { return true; }
 };
 
 struct Launch
