@@ -320,4 +320,18 @@ std::size_t BodyByteOffsetFromUtf16Index(std::string_view bytes, std::size_t utf
     return ByteOffset<true>(bytes, utf16Index);
 }
 
+std::string EncodeSjisForDisplay(std::u16string_view text)
+{
+    std::string bytes;
+    for (;;) {
+        EncodeResult r = EncodeSjis(text);
+        bytes += r.bytes;
+        if (r.ok())
+            return bytes;
+        bytes += "\x81\x48"; // ？
+        text.remove_prefix(
+            std::min(text.size(), *r.badIndex + std::max<std::size_t>(1, r.badLength)));
+    }
+}
+
 } // namespace rabesko

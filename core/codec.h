@@ -47,6 +47,11 @@ struct EncodeResult
 };
 EncodeResult EncodeSjis(std::u16string_view text);
 
+// For measuring and showing only, never for saving: the bytes of `text` with
+// each character code page 932 cannot hold standing as "？" (two bytes, as a
+// double-byte character would take).
+std::string EncodeSjisForDisplay(std::u16string_view text);
+
 // The program's own literals are written in UTF-8 in the source; this gives
 // their Shift_JIS bytes.  Every literal passed here must be representable:
 // anything else (or malformed UTF-8) is a programming error and throws

@@ -476,6 +476,29 @@ TEST(CodecEncode, ReportsWhatCodePage932CannotHold)
 
 // --- the private range
 
+TEST(CodecEncode, DisplayFormStandsEachUnholdableCharacterAsTwoBytes)
+{
+    struct Case
+    {
+        std::u16string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {u"ab", "ab"},
+        {{u'a', 0x00A9, u'b'},
+         "a\x81\x48"
+         "b"}, // one unit
+        {{0xD83D, 0xDE00, u'x'},
+         "\x81\x48"
+         "x"},                                  // a surrogate pair is one
+        {{0x00A9, 0x00A9}, "\x81\x48\x81\x48"}, // each counted
+        {{0xD83D}, "\x81\x48"},                 // a lone surrogate at the end
+        {{0x3042, 0x00A9}, "\x82\xA0\x81\x48"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodeSjisForDisplay(c.text), c.expected);
+}
+
 TEST(CodecPrivateRange, EveryPrivateCodePointGivesItsByte)
 {
     // Our private range, whether or not the byte would decode as a stray.

@@ -30,6 +30,17 @@ EncodeResult ToSjis(const QString& text)
     return EncodeSjis(View(text));
 }
 
+std::string ToSjisForDisplay(QStringView text)
+{
+    return EncodeSjisForDisplay(
+        std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
+}
+
+std::size_t SjisByteCount(QStringView text)
+{
+    return ToSjisForDisplay(text).size();
+}
+
 QString BodyFromSjis(std::string_view bytes)
 {
     return ToQString(DecodeBody(bytes));

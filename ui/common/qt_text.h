@@ -15,6 +15,10 @@ QString FromSjis(std::string_view bytes);
 // The first character Shift_JIS cannot hold is reported by its QString index
 // in badIndex, and bytes is then incomplete.
 EncodeResult ToSjis(const QString& text);
+// For measuring and showing only: a character Shift_JIS cannot hold stands as
+// a two-byte "？".  SjisByteCount is the size of that.
+std::string ToSjisForDisplay(QStringView text);
+std::size_t SjisByteCount(QStringView text);
 
 // The body: CR LF in bytes is one '\n' in the widget.  The widget's paragraph
 // separator (U+2029) is taken as a line break too.

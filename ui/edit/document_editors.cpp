@@ -89,21 +89,6 @@ EditorKey ClassifyEditorKey(const QKeyEvent& event, bool header)
     return EditorKey::None;
 }
 
-std::size_t SjisLength(const QString& text)
-{
-    std::size_t length = 0;
-    QString rest = text;
-    for (;;) {
-        const EncodeResult r = ToSjis(rest);
-        length += r.bytes.size();
-        if (r.ok())
-            return length;
-        length += 2;
-        rest =
-            rest.mid(static_cast<qsizetype>(*r.badIndex + std::max<std::size_t>(1, r.badLength)));
-    }
-}
-
 // --- the body editor
 
 BodyEditor::BodyEditor(EditorHost& host, QWidget* parent) : QPlainTextEdit(parent), host_(host)
@@ -235,7 +220,7 @@ QString HeaderInputEdit::Fitting(const QString& typed) const
     QString remaining = text();
     if (hasSelectedText())
         remaining.remove(selectionStart(), selectedText().size());
-    const std::size_t used = SjisLength(remaining);
+    const std::size_t used = SjisByteCount(remaining);
     if (used >= byteLimit_)
         return {};
     const std::size_t room = byteLimit_ - used;
@@ -243,7 +228,7 @@ QString HeaderInputEdit::Fitting(const QString& typed) const
     std::size_t length = 0;
     while (end < typed.size()) {
         const qsizetype n = CharacterLength(typed, end);
-        const std::size_t bytes = SjisLength(typed.mid(end, n));
+        const std::size_t bytes = SjisByteCount(typed.mid(end, n));
         if (length + bytes > room)
             break;
         length += bytes;

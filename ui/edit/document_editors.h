@@ -29,10 +29,6 @@ enum class EditorKey
 // How the window's controls read a key.  `header` is true for a header input.
 EditorKey ClassifyEditorKey(const QKeyEvent& event, bool header);
 
-// Byte length in Shift_JIS, with a character that cannot be held counted as
-// two bytes.
-std::size_t SjisLength(const QString& text);
-
 // What the controls ask of their window.
 class EditorHost
 {

@@ -1,6 +1,7 @@
 #include "ui/frame/document_idle_state.h"
 
 #include "core/codec.h"
+#include "ui/common/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
@@ -13,21 +14,6 @@
 #include <algorithm>
 
 namespace rabesko {
-
-std::string SjisForStatus(QStringView text)
-{
-    std::string bytes;
-    while (true) {
-        const std::u16string_view rest(text.utf16(), static_cast<std::size_t>(text.size()));
-        EncodeResult r = EncodeSjis(rest);
-        bytes += r.bytes;
-        if (r.ok())
-            return bytes;
-        bytes += "\x81\x48"; // ？
-        text = text.sliced(
-            static_cast<qsizetype>(*r.badIndex + std::max<std::size_t>(r.badLength, 1)));
-    }
-}
 
 BodyRows::BodyRows(QPlainTextEdit* editor) : QObject(editor), editor_(editor)
 {
@@ -137,7 +123,8 @@ void BodyRows::Read(DocumentIdleState& state, bool caret)
     const int rowIndex = line.isValid() ? line.lineNumber() : 0;
     state.caretRow = static_cast<std::size_t>(block.firstLineNumber() + rowIndex);
     state.caretColumn =
-        SjisForStatus(QStringView(block.text()).sliced(rowStart, std::max(0, inBlock - rowStart)))
+        ToSjisForDisplay(
+            QStringView(block.text()).sliced(rowStart, std::max(0, inBlock - rowStart)))
             .size();
     state.caretRowEmpty = line.isValid() ? line.textLength() == 0 : block.length() <= 1;
 }
@@ -172,11 +159,11 @@ ReadDocumentIdleState(BodyRows& body, const std::array<const QLineEdit*, kHeader
         const int start =
             input->hasSelectedText() ? input->selectionStart() : input->cursorPosition();
         const int end = input->hasSelectedText() ? input->selectionEnd() : start;
-        state.inputText = SjisForStatus(text);
-        state.inputSelectionStart = SjisForStatus(QStringView(text).first(start)).size();
+        state.inputText = ToSjisForDisplay(text);
+        state.inputSelectionStart = ToSjisForDisplay(QStringView(text).first(start)).size();
         state.inputSelectionEnd =
             state.inputSelectionStart +
-            SjisForStatus(QStringView(text).sliced(start, end - start)).size();
+            ToSjisForDisplay(QStringView(text).sliced(start, end - start)).size();
     }
     body.Read(state, state.focus == IdleFocus::Body);
     return state;

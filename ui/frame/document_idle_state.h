@@ -20,11 +20,6 @@ class QTextDocument;
 
 namespace rabesko {
 
-// The Shift_JIS bytes of a text for the status bar and command states: a
-// character that Shift_JIS cannot hold (saving refuses it) stands in as a
-// full-width question mark, two bytes, so that offsets stay in step.
-std::string SjisForStatus(QStringView text);
-
 // The rows of a body editor as the status bar counts them: every piece of a
 // wrapped line is a row.  The editor lays out only the lines it paints, so
 // this lays out the rest, once: afterwards only what changed (or everything,

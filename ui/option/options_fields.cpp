@@ -20,21 +20,6 @@ bool TypedIntoWidth(QChar c)
 
 } // namespace
 
-std::size_t SjisByteCount(const QString& text)
-{
-    std::size_t count = 0;
-    QStringView rest(text);
-    while (!rest.isEmpty()) {
-        const EncodeResult encoded = ToSjis(rest.toString());
-        count += encoded.bytes.size();
-        if (encoded.ok())
-            break;
-        count += 2;
-        rest = rest.mid(static_cast<qsizetype>(*encoded.badIndex + encoded.badLength));
-    }
-    return count;
-}
-
 ByteLimitValidator::ByteLimitValidator(std::size_t limit, QLineEdit* field)
     : QValidator(field), limit_(limit), current_(SjisByteCount(field->text()))
 {

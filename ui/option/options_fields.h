@@ -11,10 +11,6 @@ namespace rabesko {
 // The settings hold strings of at most 255 bytes.
 inline constexpr std::size_t kSettingBytes = 255;
 
-// Bytes the text takes in Shift_JIS; a character Shift_JIS cannot hold counts
-// as two (it is refused when the dialog is confirmed).
-std::size_t SjisByteCount(const QString& text);
-
 // Keeps a field within a number of Shift_JIS bytes.  An edit that would go
 // beyond it is refused, but one that shortens a text already too long (as
 // loaded) is always taken, so that such a text can still be mended.
