@@ -19,34 +19,6 @@ namespace rabesko {
 
 namespace {
 
-// A typed character the number field takes: control characters, the space
-// and the digits.
-bool IsAcceptedCharacter(QChar c)
-{
-    const char16_t code = c.unicode();
-    return code <= 32 || code == 0x7F || (code >= u'0' && code <= u'9');
-}
-
-// Decimal, with leading spaces allowed and nothing after the digits.
-std::optional<int> ParseIndent(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == u' ')
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    int value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9' || value > 25)
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    if (value > 255)
-        return std::nullopt;
-    return value;
-}
-
 QRect MainOuter(QWidget* frame)
 {
     if (frame)
@@ -87,45 +59,12 @@ QLabel* NewLabel(QWidget* panel, const char* text, QPoint place)
 
 // --- number field
 
-DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent)
+DigitsEdit::DigitsEdit(QWidget* parent) : DigitsField(parent)
 {
-    setMaxLength(2);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty())
             setText(QStringLiteral("0"));
     });
-}
-
-QVariant DigitsEdit::inputMethodQuery(Qt::InputMethodQuery query) const
-{
-    if (query == Qt::ImEnabled)
-        return false;
-    return QLineEdit::inputMethodQuery(query);
-}
-
-void DigitsEdit::keyPressEvent(QKeyEvent* event)
-{
-    const QString text = event->text();
-    for (QChar c : text) {
-        if (!IsAcceptedCharacter(c)) {
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void DigitsEdit::inputMethodEvent(QInputMethodEvent* event)
-{
-    // An input method that commits text anyway is held to the same rule.
-    QString commit;
-    for (QChar c : event->commitString()) {
-        if (IsAcceptedCharacter(c))
-            commit.append(c);
-    }
-    QInputMethodEvent filtered;
-    filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&filtered);
 }
 
 // --- the window
@@ -294,7 +233,7 @@ QWidget* THakelXClass::BuildPanel4()
 void THakelXClass::ConfirmIndent()
 {
     const QString text = indentField_->text();
-    const std::optional<int> value = ParseIndent(text);
+    const std::optional<int> value = DigitsValue(text);
     if (!value) {
         QString message = UiText(msg::kNotAnInteger);
         message.replace(QStringLiteral("%s"), text);

@@ -5,6 +5,8 @@
 
 #include "core/settings.h"
 
+#include "ui/common/digits_field.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPoint>
@@ -20,16 +22,11 @@ namespace rabesko {
 // The number field of the indentation prompt: typed characters other than
 // digits, control keys and the space are dropped, the input method stays off,
 // and the field is never left empty.
-class DigitsEdit : public QLineEdit
+class DigitsEdit : public DigitsField
 {
     Q_OBJECT
 public:
     explicit DigitsEdit(QWidget* parent = nullptr);
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
 class THakelXClass : public QDialog

@@ -212,12 +212,12 @@ void THakelOClass::Button1Click()
     env.WidthDialog = CheckBox10->isChecked();
     if (ComboBox11->currentIndex() >= 0)
         env.Kinsoku = static_cast<std::uint8_t>(ComboBox11->currentIndex());
-    env.Width = static_cast<std::uint8_t>(*WidthValue(Edit11->text()));
+    env.Width = static_cast<std::uint8_t>(*DigitsValue(Edit11->text()));
     env.Kinsoku1 = text(Edit12);
     env.Kinsoku2 = text(Edit13);
     env.AutoSelect = CheckBox11->isChecked();
     env.IndentDialog = CheckBox12->isChecked();
-    env.Indent = static_cast<std::uint8_t>(*WidthValue(Edit14->text()));
+    env.Indent = static_cast<std::uint8_t>(*DigitsValue(Edit14->text()));
     Run(effects_.updateIndentCaptions);
 
     for (const EnvironmentFlag& f : page2Flags_)
@@ -273,7 +273,7 @@ bool THakelOClass::FieldsAreStorable()
 
     for (const Field& f : fields) {
         if (!f.notANumber.empty()) {
-            if (WidthValue(f.field->text()))
+            if (DigitsValue(f.field->text()))
                 continue;
             ShowField(f.field);
             f.field->selectAll();
@@ -385,7 +385,7 @@ void THakelOClass::Edit02Change()
 void THakelOClass::Edit11Change()
 {
     const QString text = Edit11->text();
-    const std::optional<int> value = WidthValue(text);
+    const std::optional<int> value = DigitsValue(text);
     Label13->setText(UiText("(全角 %1文字)").arg(value ? *value / 2 : 0));
     if (loading_ || text.isEmpty() || !value)
         return;

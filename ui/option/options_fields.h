@@ -1,6 +1,8 @@
 // The kinds of entry field the options dialog is built from.
 #pragma once
 
+#include "ui/common/digits_field.h"
+
 #include <QLineEdit>
 #include <QValidator>
 #include <cstddef>
@@ -33,20 +35,11 @@ private:
 // would leave the limit unguarded afterwards).
 void FillField(QLineEdit* field, const QString& text);
 
-// A field with the input method off.
-class NoImeLineEdit : public QLineEdit
-{
-    Q_OBJECT
-public:
-    using QLineEdit::QLineEdit;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-};
-
 // A width in bytes: typed characters other than digits, control characters
 // and the space are discarded.  Leaving() is emitted when the focus moves on
 // within the dialog, not when another window (a warning) takes it, nor when
 // Enter confirms the dialog.
-class WidthEdit final : public NoImeLineEdit
+class WidthEdit final : public DigitsField
 {
     Q_OBJECT
 public:
@@ -56,14 +49,7 @@ signals:
     void Leaving();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
-
-// The value of a width field: decimal digits after optional spaces, at most
-// 255; nothing when the field holds no such number (empty, blanks only, a
-// blank after the digits, pasted letters).
-std::optional<int> WidthValue(const QString& text);
 
 } // namespace rabesko
