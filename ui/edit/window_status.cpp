@@ -7,9 +7,28 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 
 namespace rabesko {
+
+namespace {
+
+// Status texts of an operation are painted no more often than this, and not
+// before it has run this long: one that ends sooner shows only its last text,
+// which the event loop paints next anyway.  Painting after every line made a
+// 400-line command spend nine tenths of its time repainting the status bar.
+constexpr qint64 kStatusPaintIntervalMs = 100;
+
+// Since the operation began or its status was last painted; one for all
+// windows, as there is one operation at a time.
+QElapsedTimer& StatusClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+} // namespace
 
 WindowStatus::WindowStatus(THakelClass& frame, QWidget* owner) : frame_(frame), owner_(owner) {}
 
@@ -19,11 +38,18 @@ void WindowStatus::ShowStatus(std::string_view label, std::string_view fileName)
     QLabel* panel = frame_.StatusBar().Panel4;
     if (panel->text() != text)
         panel->setText(text);
+    QElapsedTimer& clock = StatusClock();
+    if (clock.isValid() && !clock.hasExpired(kStatusPaintIntervalMs))
+        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clock.restart();
 }
 
 void WindowStatus::BeginBusy()
 {
+    // The outermost busy cursor marks the start of an operation.
+    if (QApplication::overrideCursor() == nullptr)
+        StatusClock().restart();
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 

@@ -21,8 +21,8 @@ public:
     // The message check before a save; unset, every save goes ahead.
     std::function<bool(MessageDocument&)> checkBeforeSave;
 
-    // The frame's Panel4: `label` and the file name, painted at once without
-    // taking user input.
+    // The frame's Panel4: `label` and the file name, painted without taking
+    // user input once the operation has run long enough for it to be seen.
     void ShowStatus(std::string_view label, std::string_view fileName) override;
     void BeginBusy() override;
     void EndBusy() override;
