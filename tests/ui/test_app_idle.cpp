@@ -9,6 +9,7 @@
 
 #include "null_document_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -483,10 +484,44 @@ private slots:
             QStringLiteral("%1 runs, %2 blinks").arg(blinkRuns).arg(blinks.paints);
         qInfo("%s", qPrintable(counts));
         QVERIFY2(blinks.paints >= 2, qPrintable(counts));
+        // One refresh per blink, for its timer; the repaint after it needs
+        // none.  Besides: one when the loop starts, and one for a last blink
+        // whose repaint falls after the end.
         QVERIFY2(blinkRuns >= static_cast<std::uint64_t>(blinks.paints), qPrintable(counts));
-        QVERIFY2(blinkRuns <= 2 * static_cast<std::uint64_t>(blinks.paints) + 2,
-                 qPrintable(counts));
+        QVERIFY2(blinkRuns <= static_cast<std::uint64_t>(blinks.paints) + 2, qPrintable(counts));
         QCOMPARE(idle->Changes(), changes);
+    }
+
+    void aWakeUpThatOnlyPaintedRunsNoRefresh()
+    {
+        auto frame = Frame();
+        FakeDocument* doc = AddDocument(*frame);
+        doc->body->setFocus();
+        RunLoop(50);
+        AppIdle* idle = frame->Idle();
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        emit dispatcher->aboutToBlock();
+        const std::uint64_t runs = idle->Runs();
+
+        doc->body->viewport()->repaint();
+        emit dispatcher->aboutToBlock();
+        QCOMPARE(idle->Runs(), runs);
+
+        // Anything else may have changed what the refresh reads.
+        QEvent other(QEvent::User);
+        QCoreApplication::sendEvent(doc->body, &other);
+        emit dispatcher->aboutToBlock();
+        QCOMPARE(idle->Runs(), runs + 1);
+
+        // So may the window system's own work, which dispatches no event.
+        emit dispatcher->aboutToBlock();
+        QCOMPARE(idle->Runs(), runs + 2);
+
+        // A clipboard change is such work.
+        doc->body->viewport()->repaint();
+        QGuiApplication::clipboard()->setText(QStringLiteral("changed"));
+        emit dispatcher->aboutToBlock();
+        QCOMPARE(idle->Runs(), runs + 3);
     }
 };
 

@@ -22,9 +22,44 @@ AppIdle::AppIdle(THakelClass& frame) : QObject(&frame), frame_(frame)
     readLockKeys_ = [this] { return lamps_.Read(); };
     // aboutToBlock comes from whichever loop runs, a modal dialog's included.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &AppIdle::Run);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &AppIdle::AboutToBlock);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::dataChanged, this, [this] { clipboardKnown_ = false; });
+        connect(clipboard, &QClipboard::dataChanged, this, [this] {
+            clipboardKnown_ = false;
+            ++otherEvents_;
+        });
+}
+
+bool AppIdle::eventFilter(QObject*, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+        ++paintEvents_;
+        break;
+    default:
+        ++otherEvents_;
+        break;
+    }
+    return false;
+}
+
+void AppIdle::AboutToBlock()
+{
+    // The glib dispatcher is about to block once more after every repaint: a
+    // blinking caret, for one, wakes the loop for its timer and again for the
+    // repaint that the timer queued.  Painting changes nothing the refresh
+    // reads.  A wake-up that dispatched no event at all still refreshes: the
+    // window system's own work (the clipboard, the keyboard state) may lie
+    // behind it.
+    if (otherEvents_ == 0 && paintEvents_ > 0) {
+        paintEvents_ = 0;
+        return;
+    }
+    Run();
 }
 
 void AppIdle::Run()
@@ -34,6 +69,9 @@ void AppIdle::Run()
     if (running_)
         return;
     running_ = true;
+    // What this refresh changes is dispatched as events too, and the refresh
+    // after them finds nothing left to change.
+    paintEvents_ = otherEvents_ = 0;
     ++runs_;
     changes_ += static_cast<std::uint64_t>(Apply(ComputeCommandState(Gather())));
     running_ = false;

@@ -25,6 +25,9 @@ public:
 
     // One refresh: gather, compute, apply.
     void Run();
+    // The loop is about to sleep: a refresh, unless all it dispatched since
+    // the last one was painting.
+    void AboutToBlock();
 
     // What the frame and its active child show now.
     IdleSnapshot Gather();
@@ -38,6 +41,10 @@ public:
 
     void SetLockKeysForTesting(std::function<LockKeys()> read) { readLockKeys_ = std::move(read); }
 
+protected:
+    // Sees every event of the program's thread, to tell painting from the rest.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     THakelClass& frame_;
     LockLamps lamps_;
@@ -47,6 +54,9 @@ private:
     bool clipboardKnown_ = false;
     bool clipboardHasText_ = false;
     bool running_ = false;
+    // Events dispatched since the last refresh began.
+    std::uint64_t paintEvents_ = 0;
+    std::uint64_t otherEvents_ = 0;
     std::uint64_t runs_ = 0;
     std::uint64_t changes_ = 0;
 };
