@@ -133,8 +133,8 @@ private slots:
 
     void readingTheLampsLeavesAnIdleProgramAsleep()
     {
-        // Each refresh asks the X server for the keyboard's state; the answer
-        // must not wake the event loop for another refresh.
+        // Following the keyboard's state must not wake the event loop for
+        // another refresh.
         QApplication::setCursorFlashTime(0);
         LoopUntil([] { return false; });
         const std::uint64_t runs = frame_->Idle()->Runs();

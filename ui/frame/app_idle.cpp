@@ -54,8 +54,9 @@ void AppIdle::AboutToBlock()
     // repaint that the timer queued.  Painting changes nothing the refresh
     // reads.  A wake-up that dispatched no event at all still refreshes: the
     // window system's own work (the clipboard, the keyboard state) may lie
-    // behind it.
-    if (otherEvents_ == 0 && paintEvents_ > 0) {
+    // behind it.  So may a keyboard state notification, which Qt handles
+    // without an event of its own.
+    if (otherEvents_ == 0 && paintEvents_ > 0 && lamps_.Changes() == lampChanges_) {
         paintEvents_ = 0;
         return;
     }
@@ -72,6 +73,7 @@ void AppIdle::Run()
     // What this refresh changes is dispatched as events too, and the refresh
     // after them finds nothing left to change.
     paintEvents_ = otherEvents_ = 0;
+    lampChanges_ = lamps_.Changes();
     ++runs_;
     changes_ += static_cast<std::uint64_t>(Apply(ComputeCommandState(Gather())));
     running_ = false;

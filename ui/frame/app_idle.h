@@ -57,6 +57,7 @@ private:
     // Events dispatched since the last refresh began.
     std::uint64_t paintEvents_ = 0;
     std::uint64_t otherEvents_ = 0;
+    std::uint64_t lampChanges_ = 0;
     std::uint64_t runs_ = 0;
     std::uint64_t changes_ = 0;
 };
