@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -392,6 +393,44 @@ private slots:
         QCoreApplication::processEvents();
         frame->Idle()->Run();
         QCOMPARE(s.Panel6->text(), U("行数:%1").arg(FreshRowCount(body)));
+    }
+
+    void linesNearTheEdgeCountTheRowsTheEditorDisplays()
+    {
+        auto frame = Frame();
+        FakeDocument* doc = AddDocument(*frame);
+        QPlainTextEdit* body = doc->body;
+        body->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        body->setFocus();
+        QCoreApplication::processEvents();
+
+        // Every length from well inside the width to past it, in full-width,
+        // half-width and mixed text, and with a TAB or a selector, whose
+        // widths only a layout tells.
+        const QFontMetricsF metrics(body->font());
+        const qreal width = body->viewport()->width();
+        QString text;
+        for (const QString& unit :
+             {U("あ"), U("a"), U("aあ"), U("\tあ"), U("辻\uFE01"), U("ab ")}) {
+            const int fit = static_cast<int>(width / metrics.horizontalAdvance(unit));
+            for (int n = std::max(1, fit - 6); n <= fit + 2; ++n)
+                text += unit.repeated(n) + u'\n';
+        }
+        text.chop(1); // an empty last row would not count
+        body->setPlainText(text);
+        const StatusBarPanels& s = frame->StatusBar();
+        frame->Idle()->Run();
+        QCOMPARE(s.Panel6->text(), U("行数:%1").arg(FreshRowCount(body)));
+
+        // Narrower, so that more lines wrap, then without wrapping.
+        doc->parentWidget()->resize(doc->parentWidget()->width() * 2 / 3, 300);
+        QCoreApplication::processEvents();
+        frame->Idle()->Run();
+        QCOMPARE(s.Panel6->text(), U("行数:%1").arg(FreshRowCount(body)));
+        body->setLineWrapMode(QPlainTextEdit::NoWrap);
+        QCoreApplication::processEvents();
+        frame->Idle()->Run();
+        QCOMPARE(s.Panel6->text(), U("行数:%1").arg(body->document()->blockCount()));
     }
 
     void aSecondRunChangesNothing()

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 
 namespace rabesko {
 
@@ -48,18 +49,97 @@ void BodyRows::Changed(int from, int removed, int added)
     dirtyTo_ = std::max(to, from + added);
 }
 
+namespace {
+
+// Not yet measured.
+constexpr float kUnmeasured = -2;
+
+} // namespace
+
+float BodyRows::Advance(char16_t c)
+{
+    std::unique_ptr<std::array<float, 256>>& page = advances_[c >> 8];
+    if (!page) {
+        page = std::make_unique<std::array<float, 256>>();
+        page->fill(kUnmeasured);
+    }
+    float& advance = (*page)[c & 0xFF];
+    if (advance != kUnmeasured)
+        return advance;
+    const QChar ch(c);
+    switch (ch.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        advance = -1;
+        break;
+    default:
+        advance = static_cast<float>(metrics_->horizontalAdvance(ch));
+        break;
+    }
+    return advance;
+}
+
+bool BodyRows::FitsOneRow(const QTextBlock& block, qreal width)
+{
+    if (!block.isVisible() || !block.layout()->preeditAreaText().isEmpty())
+        return false;
+    // The body holds plain text: a character format of its own (a font
+    // among others) would make the document's font the wrong measure.
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().propertyCount() != 0)
+            return false;
+    }
+    qreal sum = 0;
+    const QString text = block.text();
+    for (const QChar c : text) {
+        const float advance = Advance(c.unicode());
+        if (advance < 0)
+            return false;
+        sum += advance;
+        if (sum > width)
+            return false;
+    }
+    return true;
+}
+
 void BodyRows::LayOut(const QTextBlock& first, const QTextBlock& last)
 {
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document_->documentLayout());
     if (layout == nullptr)
         return;
+    const QTextOption option = document_->defaultTextOption();
+    const bool wraps = option.wrapMode() != QTextOption::NoWrap;
+    const bool measurable =
+        !wraps || !option.flags().testFlag(QTextOption::AddSpaceForLineAndParagraphSeparators);
+    // The width a line is laid out in: the editor gives its layout the width
+    // of its viewport.  Less a margin for what shaping may add to the plain
+    // sum of advances (kerning).
+    const int viewport = editor_->viewport()->width();
+    qreal width = viewport > 0 ? qreal(viewport) : qreal(INT_MAX);
+    width -= 2 * document_->documentMargin();
+    width -= std::max<qreal>(8, width / 20);
     const QSizeF before = layout->documentSize();
     {
         // One size change for the whole pass, not one per block: the editor
         // refits its scroll bar on each.
         const QSignalBlocker quiet(layout);
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            layout->ensureBlockLayout(block);
+            if (block.layout()->lineCount() == 0) {
+                if (measurable && block.isVisible() && (!wraps || FitsOneRow(block, width))) {
+                    // The editor lays it out when it paints it, to the same
+                    // one row.
+                    if (block.lineCount() != 1)
+                        block.setLineCount(1);
+                } else {
+                    layout->ensureBlockLayout(block);
+                }
+            }
             if (block == last)
                 break;
         }
@@ -82,7 +162,12 @@ void BodyRows::LayOutChanged()
         wrap_ = option.wrapMode();
         flags_ = option.flags();
         tabStop_ = option.tabStopDistance();
-        font_ = font;
+        if (font != font_ || !metrics_) {
+            font_ = font;
+            metrics_.emplace(font_);
+            for (auto& page : advances_)
+                page.reset();
+        }
         all_ = true;
     }
     if (all_) {

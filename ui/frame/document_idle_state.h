@@ -6,11 +6,14 @@
 #include "core/command_state.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QObject>
 #include <QPointer>
 #include <QStringView>
 #include <QTextOption>
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -24,7 +27,9 @@ namespace rabesko {
 // wrapped line is a row.  The editor lays out only the lines it paints, so
 // this lays out the rest, once: afterwards only what changed (or everything,
 // after a change of width, font or wrapping), never the whole body on every
-// reading.
+// reading.  A line whose characters' widths add up to clearly less than the
+// width is one row without being laid out: laying out shapes the text, which
+// for most lines of a message is far more work than the answer needs.
 class BodyRows : public QObject
 {
     Q_OBJECT
@@ -44,6 +49,12 @@ private:
     void Changed(int from, int removed, int added);
     void LayOutChanged();
     void LayOut(const QTextBlock& first, const QTextBlock& last);
+    // Whether `block` is certainly one row within `width`, told from the
+    // advances of its characters alone.
+    bool FitsOneRow(const QTextBlock& block, qreal width);
+    // The advance of `c` in font_; negative for a character whose width only
+    // a layout can tell (a TAB, a control, a mark, half a surrogate pair).
+    float Advance(char16_t c);
 
     QPlainTextEdit* editor_;
     QPointer<QTextDocument> document_;
@@ -57,6 +68,10 @@ private:
     // Document positions around what changed since the last reading.
     int dirtyFrom_ = -1;
     int dirtyTo_ = -1;
+    // Advances in font_ of the characters met so far, by code unit, in pages
+    // of 256 made as they are needed.
+    std::optional<QFontMetricsF> metrics_;
+    std::array<std::unique_ptr<std::array<float, 256>>, 256> advances_;
 };
 
 // A document window's whole state for the refresh.  `focused` is the window's
