@@ -7,8 +7,11 @@
 #
 #   ./bench.sh
 #
+# CPU time on a shared machine is noisy, so the idle program is also run
+# under callgrind, whose instruction counts repeat from run to run.
+#
 # Settings through the environment: STARTS (start-ups of each program, 11),
-# IDLE_RUNS (idle measurements of each, 3), IDLE_SECONDS (10), COMMAND_RUNS
+# IDLE_RUNS (idle measurements of each, 5), IDLE_SECONDS (10), COMMAND_RUNS
 # (runs of each command, 21), BENCH_BUILD (build folder, build-bench).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +19,7 @@ cd "$here"
 tools/install-deps.sh bench
 
 starts=${STARTS:-11}
-idle_runs=${IDLE_RUNS:-3}
+idle_runs=${IDLE_RUNS:-5}
 idle_seconds=${IDLE_SECONDS:-10}
 command_runs=${COMMAND_RUNS:-21}
 build=${BENCH_BUILD:-$here/build-bench}
@@ -48,6 +51,9 @@ xvfb "$build/bench/bench_startup" "$starts" "$sample" "$work/bin/bench_reference
   "$work/bin/rabesko" >>"$rows"
 echo "idle: $idle_runs runs of $((2 * idle_seconds)) s for each program ..." >&2
 xvfb "$work/bin/bench_ui" idle "$idle_runs" "$sample" "$idle_seconds" >>"$rows" 2> >(grep -v "^QStandardPaths" >&2)
+echo "idle under callgrind: instructions per caret blink ..." >&2
+xvfb "$work/bin/bench_ui" idle-instructions "$sample" >>"$rows" \
+  2> >(grep -v "^QStandardPaths" >&2)
 echo "commands: $command_runs runs of each ..." >&2
 xvfb "$work/bin/bench_ui" commands "$command_runs" "$sample" >>"$rows" 2> >(grep -v "^QStandardPaths" >&2)
 echo "core ..." >&2

@@ -3,9 +3,11 @@
 // commands on the sample message with their window work (posted events,
 // painting and the status refresh that follows) included.
 //
-//   bench_ui idle RUNS FILE SECONDS     the idle rows, each run a process
-//   bench_ui idle-one reference|rabesko FILE SECONDS
-//   bench_ui commands RUNS FILE         the command rows
+//   bench_ui idle RUNS FILE SECONDS            the idle rows
+//   bench_ui idle-instructions FILE            the same under callgrind
+//   bench_ui commands RUNS FILE                the command rows
+//   bench_ui idle-one reference|rabesko FILE [count]
+//                                              (the child of the idle rows)
 #include "bench/reference_window.h"
 #include "bench/sample_data.h"
 #include "bench/table.h"
@@ -33,20 +35,31 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
 
+// Under callgrind only the blinks are counted; elsewhere this does nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 // X11 last: its macros clash with names above.
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,14 +67,6 @@ using namespace rabesko;
 using namespace rabesko::bench;
 
 namespace {
-
-// CPU time of the whole process, every thread of it.
-double CpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
-{
-    timespec t{};
-    ::clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // Runs the event loop undisturbed for `ms`: it sleeps whenever it has
 // nothing to do, as the program does.
@@ -72,7 +77,8 @@ void RunLoop(int ms)
     loop.exec();
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+// Long enough for a start under valgrind.
+bool WaitFor(const std::function<bool()>& done, int ms = 60000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -128,18 +134,24 @@ void Unfocus(QWidget& window)
         std::fprintf(stderr, "bench_ui: the window stayed active\n");
 }
 
-struct IdleFigures
+// --- the idle program
+//
+// A child process shows one program and holds it idle; its parent measures.
+// Each span starts when the child's loop is about to sleep after a wake-up of
+// its own (the program's refresh for that wake-up has run by then): the child
+// says "span" on its standard output.  The parent then reads the child's CPU
+// time from outside, waits, reads it again and writes a byte to the child's
+// standard input, which ends the span.  So the measuring itself wakes the
+// child at neither end of the span.
+
+struct SpanCounts
 {
-    double focusedRuns = 0, focusedBlinks = 0, focusedCpuMs = 0;
-    double unfocusedRuns = 0, unfocusedBlinks = 0, unfocusedCpuMs = 0;
+    double refreshes = 0;
+    double blinks = 0;
 };
 
-// `seconds` quiet seconds of one program in one state.  The span starts when
-// the loop is about to sleep after a timer of its own (the program's refresh
-// for that wake-up has run by then) and ends when the closing timer fires, so
-// that the measuring itself adds one wake-up and nothing else.
-void Measure(int seconds, QWidget* body, const std::function<std::uint64_t()>& runs,
-             double& runCount, double& blinks, double& cpuMs)
+// One span in the child.
+SpanCounts Span(QWidget* body, const std::function<std::uint64_t()>& runs)
 {
     PaintCounter paints;
     body->installEventFilter(&paints);
@@ -147,7 +159,19 @@ void Measure(int seconds, QWidget* body, const std::function<std::uint64_t()>& r
     bool armed = false, started = false;
     std::uint64_t runsBefore = 0;
     int paintsBefore = 0;
-    double cpuBefore = 0, mainBefore = 0;
+    SpanCounts counts;
+    QSocketNotifier end(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&end, &QSocketNotifier::activated, &loop, [&] {
+        if (!started)
+            return;
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) != 1)
+            std::fprintf(stderr, "bench_ui: the measuring parent went away\n");
+        counts.refreshes = static_cast<double>(runs() - runsBefore);
+        counts.blinks = paints.paints - paintsBefore;
+        end.setEnabled(false);
+        loop.quit();
+    });
     // Connected after the program's own refresh, so it runs after that.
     const QMetaObject::Connection watch = QObject::connect(
         QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
@@ -156,35 +180,69 @@ void Measure(int seconds, QWidget* body, const std::function<std::uint64_t()>& r
             started = true;
             runsBefore = runs();
             paintsBefore = paints.paints;
-            cpuBefore = CpuMs();
-            mainBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-            QTimer::singleShot(seconds * 1000, &loop, [&] {
-                cpuMs = CpuMs() - cpuBefore;
-                if (std::getenv("BENCH_VERBOSE") != nullptr)
-                    std::fprintf(stderr, "%.3f ms CPU, %.3f ms of it on the main thread\n", cpuMs,
-                                 CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainBefore);
-                runCount = static_cast<double>(runs() - runsBefore);
-                blinks = paints.paints - paintsBefore;
-                loop.quit();
-            });
+            std::fputs("span\n", stdout);
+            std::fflush(stdout);
         });
     QTimer::singleShot(0, &loop, [&armed] { armed = true; });
     loop.exec();
     QObject::disconnect(watch);
     body->removeEventFilter(&paints);
+    return counts;
 }
 
+// Blinks of the caret counted under callgrind.
+constexpr int kCountedBlinks = 8;
+
+// Counts exactly kCountedBlinks whole blinks of the caret, from the start of
+// one repaint of the body to the start of the repaint kCountedBlinks later,
+// each with its timer's wake-up and the program's refresh for it; then ends
+// the process, and callgrind writes what it counted.
+[[noreturn]] void CountBlinks(QWidget* body)
+{
+    class Gate : public QObject
+    {
+    public:
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::Paint)
+                return false;
+            CALLGRIND_TOGGLE_COLLECT;
+            if (seen_++ == kCountedBlinks)
+                std::_Exit(0);
+            if (seen_ == 1)
+                return false;
+            CALLGRIND_TOGGLE_COLLECT;
+            return false;
+        }
+
+    private:
+        int seen_ = 0;
+    } gate;
+    body->installEventFilter(&gate);
+    QEventLoop loop;
+    loop.exec();
+    std::_Exit(1);
+}
+
+// The child: bench_ui idle-one reference|rabesko FILE [count]
+// It holds a span focused, then one unfocused, and reports the refreshes and
+// caret blinks of both; with "count", it counts blinks instead (CountBlinks).
 int IdleOne(int argc, char** argv)
 {
     const bool reference = std::strcmp(argv[2], "reference") == 0;
     const QString file = QString::fromLocal8Bit(argv[3]);
-    const int seconds = std::atoi(argv[4]);
-    Application app(argc, argv);
-    QApplication::setApplicationName(UiText(msg::kAppCaption));
-    InstallJapaneseTranslation(app);
+    const std::string state = argc > 4 ? argv[4] : "";
+    // The reference is a bare Qt program, with Qt's own application object.
+    std::unique_ptr<QApplication> app;
+    if (reference) {
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<Application>(argc, argv);
+        QApplication::setApplicationName(UiText(msg::kAppCaption));
+        InstallJapaneseTranslation(*app);
+    }
     QTemporaryDir runtime;
 
-    IdleFigures f;
     std::function<std::uint64_t()> runs = [] { return std::uint64_t{0}; };
     QWidget* window = nullptr;
     QPlainTextEdit* editor = nullptr;
@@ -223,75 +281,208 @@ int IdleOne(int argc, char** argv)
     QWidget* body = editor->viewport();
     // Settled: loaded, laid out, painted.
     RunLoop(1500);
-    Measure(seconds, body, runs, f.focusedRuns, f.focusedBlinks, f.focusedCpuMs);
+    if (state == "count")
+        CountBlinks(body);
+    const SpanCounts focused = Span(body, runs);
     Unfocus(*window);
     RunLoop(1500);
-    Measure(seconds, body, runs, f.unfocusedRuns, f.unfocusedBlinks, f.unfocusedCpuMs);
-    std::printf("%g %g %g %g %g %g\n", f.focusedRuns, f.focusedBlinks, f.focusedCpuMs,
-                f.unfocusedRuns, f.unfocusedBlinks, f.unfocusedCpuMs);
+    const SpanCounts unfocused = Span(body, runs);
+    std::printf("counts %g %g %g %g\n", focused.refreshes, focused.blinks, unfocused.refreshes,
+                unfocused.blinks);
+    std::fflush(stdout);
     return 0;
 }
 
-bool RunIdleOne(const char* which, const char* file, const char* seconds, IdleFigures& f)
+// CPU time of every thread of `pid` so far, from the scheduler's account.
+double ProcessCpuMs(pid_t pid)
 {
-    const std::string command = std::string("'/proc/") + std::to_string(::getpid()) +
-                                "/exe' idle-one " + which + " '" + file + "' " + seconds;
-    FILE* out = ::popen(command.c_str(), "r");
-    if (out == nullptr)
-        return false;
-    const int n =
-        std::fscanf(out, "%lf %lf %lf %lf %lf %lf", &f.focusedRuns, &f.focusedBlinks,
-                    &f.focusedCpuMs, &f.unfocusedRuns, &f.unfocusedBlinks, &f.unfocusedCpuMs);
-    return ::pclose(out) == 0 && n == 6;
+    double ns = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream stat(tasks.filePath(task).toStdString() + "/schedstat");
+        double run = 0;
+        if (stat >> run)
+            ns += run;
+    }
+    return ns / 1e6;
+}
+
+// A child started with its standard input and output as pipes to us.
+class Child
+{
+public:
+    explicit Child(const std::vector<std::string>& command)
+    {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], STDIN_FILENO);
+            ::dup2(out[1], STDOUT_FILENO);
+            for (int fd : {in[0], in[1], out[0], out[1]})
+                ::close(fd);
+            std::vector<char*> args;
+            for (const std::string& arg : command)
+                args.push_back(const_cast<char*>(arg.c_str()));
+            args.push_back(nullptr);
+            ::execvp(args[0], args.data());
+            std::_Exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = ::fdopen(out[0], "r");
+    }
+    ~Child()
+    {
+        if (fromChild_ != nullptr)
+            std::fclose(fromChild_);
+        if (toChild_ >= 0)
+            ::close(toChild_);
+        Wait();
+    }
+
+    pid_t Pid() const { return pid_; }
+    // The child's next line, without its line end; empty at its end.
+    std::string Line()
+    {
+        char line[256];
+        if (fromChild_ == nullptr || std::fgets(line, sizeof line, fromChild_) == nullptr)
+            return {};
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+    void Poke() const { [[maybe_unused]] const auto n = ::write(toChild_, "x", 1); }
+    void Kill() const { ::kill(pid_, SIGTERM); }
+    // Its exit status; waits for it.
+    int Wait()
+    {
+        if (pid_ > 0) {
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            status_ = status;
+            pid_ = -1;
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    FILE* fromChild_ = nullptr;
+    int status_ = -1;
+};
+
+std::string Self()
+{
+    return "/proc/" + std::to_string(::getpid()) + "/exe";
+}
+
+struct IdleFigures
+{
+    double focusedCpuMs = 0, unfocusedCpuMs = 0;
+    SpanCounts focused, unfocused;
+};
+
+// One child of `which`, a span of `seconds` in each state.
+bool RunIdleOne(const char* which, const std::string& file, int seconds, IdleFigures& f)
+{
+    Child child({Self(), "idle-one", which, file});
+    for (double* cpu : {&f.focusedCpuMs, &f.unfocusedCpuMs}) {
+        if (child.Line() != "span")
+            return false;
+        const double before = ProcessCpuMs(child.Pid());
+        ::sleep(static_cast<unsigned>(seconds));
+        *cpu = ProcessCpuMs(child.Pid()) - before;
+        child.Poke();
+    }
+    const std::string counts = child.Line();
+    const int n = std::sscanf(counts.c_str(), "counts %lf %lf %lf %lf", &f.focused.refreshes,
+                              &f.focused.blinks, &f.unfocused.refreshes, &f.unfocused.blinks);
+    return n == 4 && child.Wait() == 0;
 }
 
 int Idle(char** argv)
 {
     const int runs = std::max(1, std::atoi(argv[2]));
+    const std::string file = argv[3];
+    const int seconds = std::max(1, std::atoi(argv[4]));
     std::vector<IdleFigures> figures[2];
     for (int run = 0; run < runs; ++run) {
         for (int k = 0; k < 2; ++k) {
             const int which = (run + k) % 2;
             IdleFigures f;
-            if (!RunIdleOne(which == 0 ? "reference" : "rabesko", argv[3], argv[4], f)) {
+            if (!RunIdleOne(which == 0 ? "reference" : "rabesko", file, seconds, f)) {
                 std::fprintf(stderr, "bench_ui: an idle run failed\n");
                 return 1;
             }
+            if (std::getenv("BENCH_VERBOSE") != nullptr)
+                std::fprintf(stderr, "%s: %.3f ms focused, %.3f ms unfocused\n",
+                             which == 0 ? "reference" : "rabesko", f.focusedCpuMs,
+                             f.unfocusedCpuMs);
             figures[which].push_back(f);
         }
     }
-    auto median = [&](int which, double IdleFigures::*field) {
+    auto median = [&](int which, const std::function<double(const IdleFigures&)>& field) {
         std::vector<double> values;
         for (const IdleFigures& f : figures[which])
-            values.push_back(f.*field);
+            values.push_back(field(f));
         return Median(values);
     };
-    const std::string span = std::string(argv[4]) + " s";
-    struct State
-    {
-        const char* name;
-        double IdleFigures::*runs;
-        double IdleFigures::*blinks;
-        double IdleFigures::*cpu;
-    };
-    const State states[] = {
-        {"body focused", &IdleFigures::focusedRuns, &IdleFigures::focusedBlinks,
-         &IdleFigures::focusedCpuMs},
-        {"frame unfocused", &IdleFigures::unfocusedRuns, &IdleFigures::unfocusedBlinks,
-         &IdleFigures::unfocusedCpuMs},
-    };
-    for (const State& s : states) {
-        const double blinksRef = median(0, s.blinks), blinks = median(1, s.blinks);
-        const double refreshes = median(1, s.runs);
+    const std::string span = std::to_string(seconds) + " s";
+    for (const bool focused : {true, false}) {
+        const std::string name = focused ? "idle, body focused: " : "idle, frame unfocused: ";
+        auto counts = [focused](const IdleFigures& f) { return focused ? f.focused : f.unfocused; };
+        const double blinksRef = median(0, [&](const IdleFigures& f) { return counts(f).blinks; });
+        const double blinks = median(1, [&](const IdleFigures& f) { return counts(f).blinks; });
+        const double refreshes =
+            median(1, [&](const IdleFigures& f) { return counts(f).refreshes; });
         char ref[64], own[64];
         std::snprintf(ref, sizeof ref, "%g blinks", blinksRef);
         std::snprintf(own, sizeof own, "%g (%g blinks)", refreshes, blinks);
-        PrintRow({std::string("idle, ") + s.name + ": refreshes in " + span, ref, own, "-",
-                  "<= 1 per blink", Met(refreshes <= blinks)});
-        const double cpuRef = median(0, s.cpu), cpu = median(1, s.cpu);
-        PrintRow({std::string("idle, ") + s.name + ": CPU time in " + span, Format(cpuRef, "ms"),
-                  Format(cpu, "ms"), Ratio(cpu, cpuRef), "<= reference", Met(cpu <= cpuRef)});
+        PrintRow({name + "refreshes in " + span, ref, own, "-", "<= 1 per blink",
+                  Met(refreshes <= blinks)});
+        auto cpu = [focused](const IdleFigures& f) {
+            return focused ? f.focusedCpuMs : f.unfocusedCpuMs;
+        };
+        const double cpuRef = median(0, cpu), cpuOwn = median(1, cpu);
+        PrintRow({name + "CPU time in " + span, Format(cpuRef, "ms"), Format(cpuOwn, "ms"),
+                  Ratio(cpuOwn, cpuRef), "<= reference", Met(cpuOwn <= cpuRef)});
     }
+    return 0;
+}
+
+// The instructions each program's main thread executes per blink of the
+// caret, counted by callgrind: unlike CPU time, the same from run to run.  (An
+// unfocused program does nothing at all: see the CPU time.)
+int IdleInstructions(char** argv)
+{
+    const std::string file = argv[2];
+    const QTemporaryDir work;
+    double perBlink[2] = {0, 0};
+    for (int which = 0; which < 2; ++which) {
+        const char* program = which == 0 ? "reference" : "rabesko";
+        const std::string out = work.filePath(QString::fromLatin1(program)).toStdString();
+        Child child({"valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=" + out,
+                     "--collect-atstart=no", Self(), "idle-one", program, file, "count"});
+        if (child.Wait() != 0)
+            return 1;
+        std::ifstream profile(out);
+        std::string line;
+        while (std::getline(profile, line)) {
+            if (line.rfind("summary:", 0) == 0)
+                perBlink[which] = std::atof(line.c_str() + 8) / kCountedBlinks;
+        }
+    }
+    char ref[32], own[32];
+    std::snprintf(ref, sizeof ref, "%.0f", perBlink[0]);
+    std::snprintf(own, sizeof own, "%.0f", perBlink[1]);
+    PrintRow({"idle, body focused: instructions per blink (callgrind)", ref, own,
+              Ratio(perBlink[1], perBlink[0]), "<= reference", Met(perBlink[1] <= perBlink[0])});
     return 0;
 }
 
@@ -480,12 +671,15 @@ int Commands(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "idle-one") == 0)
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "idle-one") == 0)
         return IdleOne(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "idle") == 0)
         return Idle(argv);
+    if (argc == 3 && std::strcmp(argv[1], "idle-instructions") == 0)
+        return IdleInstructions(argv);
     if (argc == 4 && std::strcmp(argv[1], "commands") == 0)
         return Commands(argc, argv);
-    std::fprintf(stderr, "usage: bench_ui idle RUNS FILE SECONDS | commands RUNS FILE\n");
+    std::fprintf(stderr, "usage: bench_ui idle RUNS FILE SECONDS | idle-instructions FILE"
+                         " | commands RUNS FILE\n");
     return 2;
 }
