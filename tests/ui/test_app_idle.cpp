@@ -502,36 +502,41 @@ private slots:
         QCOMPARE(idle->Changes(), changes);
     }
 
-    void blinkingCaretRunsTheRefreshThatDoesNothing()
+    void blinkingCaretRunsNoRefresh()
     {
         QApplication::setCursorFlashTime(100);
         auto frame = Frame();
         FakeDocument* doc = AddDocument(*frame);
         doc->body->setPlainText(QStringLiteral("some text"));
-        doc->body->setFocus();
-        QTRY_VERIFY(doc->body->hasFocus());
-        RunLoop(200);
+        QLineEdit* input = doc->input(HeaderInput::ForumTitle);
+        input->setText(QStringLiteral("title"));
+        // In the body, then in a header input.
+        for (QWidget* editor :
+             {static_cast<QWidget*>(doc->body->viewport()), static_cast<QWidget*>(input)}) {
+            editor->setFocus();
+            QTRY_VERIFY(editor->hasFocus());
+            RunLoop(200);
 
-        PaintCounter blinks;
-        doc->body->viewport()->installEventFilter(&blinks);
-        AppIdle* idle = frame->Idle();
-        const std::uint64_t runs = idle->Runs();
-        const std::uint64_t changes = idle->Changes();
-        RunLoop(1000);
-        const std::uint64_t blinkRuns = idle->Runs() - runs;
-        const QString counts =
-            QStringLiteral("%1 runs, %2 blinks").arg(blinkRuns).arg(blinks.paints);
-        qInfo("%s", qPrintable(counts));
-        QVERIFY2(blinks.paints >= 2, qPrintable(counts));
-        // One refresh per blink, for its timer; the repaint after it needs
-        // none.  Besides: one when the loop starts, and one for a last blink
-        // whose repaint falls after the end.
-        QVERIFY2(blinkRuns >= static_cast<std::uint64_t>(blinks.paints), qPrintable(counts));
-        QVERIFY2(blinkRuns <= static_cast<std::uint64_t>(blinks.paints) + 2, qPrintable(counts));
-        QCOMPARE(idle->Changes(), changes);
+            PaintCounter blinks;
+            editor->installEventFilter(&blinks);
+            AppIdle* idle = frame->Idle();
+            const std::uint64_t runs = idle->Runs();
+            const std::uint64_t changes = idle->Changes();
+            RunLoop(1000);
+            editor->removeEventFilter(&blinks);
+            const std::uint64_t blinkRuns = idle->Runs() - runs;
+            const QString counts =
+                QStringLiteral("%1 runs, %2 blinks").arg(blinkRuns).arg(blinks.paints);
+            qInfo("%s", qPrintable(counts));
+            QVERIFY2(blinks.paints >= 2, qPrintable(counts));
+            // Neither the caret's timer nor the repaint it queues needs a
+            // refresh; the test's own loop and its timer may run one each.
+            QVERIFY2(blinkRuns <= 2, qPrintable(counts));
+            QCOMPARE(idle->Changes(), changes);
+        }
     }
 
-    void aWakeUpThatOnlyPaintedRunsNoRefresh()
+    void aWakeUpThatOnlyRedisplayedRunsNoRefresh()
     {
         auto frame = Frame();
         FakeDocument* doc = AddDocument(*frame);
@@ -543,6 +548,18 @@ private slots:
         const std::uint64_t runs = idle->Runs();
 
         doc->body->viewport()->repaint();
+        emit dispatcher->aboutToBlock();
+        QCOMPARE(idle->Runs(), runs);
+
+        // Nor does a timer of an editor's text control: it blinks the caret.
+        QObject* control = nullptr;
+        for (QObject* child : doc->body->findChildren<QObject*>()) {
+            if (child->inherits("QWidgetTextControl"))
+                control = child;
+        }
+        QVERIFY(control != nullptr);
+        QTimerEvent blink(0);
+        QCoreApplication::sendEvent(control, &blink);
         emit dispatcher->aboutToBlock();
         QCOMPARE(idle->Runs(), runs);
 

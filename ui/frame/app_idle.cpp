@@ -32,32 +32,41 @@ AppIdle::AppIdle(THakelClass& frame) : QObject(&frame), frame_(frame)
         });
 }
 
-bool AppIdle::eventFilter(QObject*, QEvent* e)
+bool AppIdle::eventFilter(QObject* watched, QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Paint:
     case QEvent::UpdateRequest:
     case QEvent::UpdateLater:
-        ++paintEvents_;
+        ++displayEvents_;
+        return false;
+    case QEvent::Timer:
+        // Qt's editors blink their caret by a timer of their text control,
+        // whose other timers only end a click sequence.  (Where the program
+        // comes from, the system blinks the caret with no message to it.)
+        if (watched->inherits("QWidgetTextControl") || watched->inherits("QWidgetLineControl")) {
+            ++displayEvents_;
+            return false;
+        }
         break;
     default:
-        ++otherEvents_;
         break;
     }
+    ++otherEvents_;
     return false;
 }
 
 void AppIdle::AboutToBlock()
 {
-    // The glib dispatcher is about to block once more after every repaint: a
-    // blinking caret, for one, wakes the loop for its timer and again for the
-    // repaint that the timer queued.  Painting changes nothing the refresh
+    // The glib dispatcher is about to block once more after every repaint,
+    // and a blinking caret wakes the loop for its timer and again for the
+    // repaint that the timer queued.  Neither changes anything the refresh
     // reads.  A wake-up that dispatched no event at all still refreshes: the
     // window system's own work (the clipboard, the keyboard state) may lie
     // behind it.  So may a keyboard state notification, which Qt handles
     // without an event of its own.
-    if (otherEvents_ == 0 && paintEvents_ > 0 && lamps_.Changes() == lampChanges_) {
-        paintEvents_ = 0;
+    if (otherEvents_ == 0 && displayEvents_ > 0 && lamps_.Changes() == lampChanges_) {
+        displayEvents_ = 0;
         return;
     }
     Run();
@@ -72,7 +81,7 @@ void AppIdle::Run()
     running_ = true;
     // What this refresh changes is dispatched as events too, and the refresh
     // after them finds nothing left to change.
-    paintEvents_ = otherEvents_ = 0;
+    displayEvents_ = otherEvents_ = 0;
     lampChanges_ = lamps_.Changes();
     ++runs_;
     changes_ += static_cast<std::uint64_t>(Apply(ComputeCommandState(Gather())));

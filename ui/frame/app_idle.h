@@ -26,7 +26,7 @@ public:
     // One refresh: gather, compute, apply.
     void Run();
     // The loop is about to sleep: a refresh, unless all it dispatched since
-    // the last one was painting.
+    // the last one was painting and the caret's blinking.
     void AboutToBlock();
 
     // What the frame and its active child show now.
@@ -42,7 +42,8 @@ public:
     void SetLockKeysForTesting(std::function<LockKeys()> read) { readLockKeys_ = std::move(read); }
 
 protected:
-    // Sees every event of the program's thread, to tell painting from the rest.
+    // Sees every event of the program's thread, to tell painting and the
+    // caret's blinking from the rest.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -54,8 +55,9 @@ private:
     bool clipboardKnown_ = false;
     bool clipboardHasText_ = false;
     bool running_ = false;
-    // Events dispatched since the last refresh began.
-    std::uint64_t paintEvents_ = 0;
+    // Events dispatched since the last refresh began: those that only change
+    // what is displayed, and the others.
+    std::uint64_t displayEvents_ = 0;
     std::uint64_t otherEvents_ = 0;
     std::uint64_t lampChanges_ = 0;
     std::uint64_t runs_ = 0;
