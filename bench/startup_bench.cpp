@@ -293,6 +293,9 @@ int main(int argc, char** argv)
             const StartUp s = Start(x, programs[which], file);
             if (!s.ok)
                 return 1;
+            if (std::getenv("BENCH_VERBOSE") != nullptr)
+                std::fprintf(stderr, "%s: mapped %.1f ms, shown %.1f ms, peak %.1f MB\n",
+                             programs[which].c_str(), s.mappedMs, s.shownMs, s.peakMb);
             mapped[which].push_back(s.mappedMs);
             shown[which].push_back(s.shownMs);
             peak[which].push_back(s.peakMb);
