@@ -52,6 +52,10 @@ template <bool Body> Step StepAt(std::string_view text, std::size_t pos)
             return {2, u'\n', 0};
         return {1, static_cast<char16_t>(kPrivateFirst + b), 0};
     }
+    // A NUL would end the text in the widgets and show nothing: it stands as
+    // its private code point like a stray byte.
+    if (b == 0)
+        return {1, kPrivateFirst, 0};
     if (b < 0x80)
         return {1, b, 0};
     if (b >= 0xA1 && b <= 0xDF)

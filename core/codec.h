@@ -4,7 +4,8 @@
 //  - a non-canonical pair (a character that also has another code) decodes to
 //    the character followed by U+FE01 (U+FE02 for a second alternative);
 //  - a byte that starts nothing decodable decodes to U+F780 + byte, and decoding
-//    resumes at the next byte.
+//    resumes at the next byte; so does the NUL byte (U+F780), which would end
+//    or vanish from the text in a widget.
 // A character code page 932 cannot hold is reported by the encoder with its
 // index, never replaced or dropped.
 //

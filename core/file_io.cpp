@@ -1,5 +1,6 @@
 #include "core/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,10 +22,15 @@ bool UniqueFd::close()
     return fd >= 0 && ::close(fd) == 0;
 }
 
-FileContents ReadFileContents(const std::string& path)
+int OpenForReading(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+FileContents ReadFileContents(const std::string& path, std::size_t maxBytes)
 {
     FileContents result;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(OpenForReading(path));
     if (!fd.valid()) {
         result.status = FileContents::Status::OpenFailed;
         result.error = errno;
@@ -32,11 +38,19 @@ FileContents ReadFileContents(const std::string& path)
     }
     struct stat st
     {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0)
-        result.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.status = FileContents::Status::ReadFailed;
+        result.error = EINVAL;
+        return result;
+    }
+    if (st.st_size > 0)
+        result.bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        // One byte beyond the limit tells a file that is too large.
+        const std::size_t room = maxBytes - result.bytes.size();
+        const std::size_t want = room >= sizeof buffer ? sizeof buffer : room + 1;
+        const ssize_t n = ::read(fd.get(), buffer, want);
         if (n == 0)
             break;
         if (n < 0) {
@@ -48,6 +62,11 @@ FileContents ReadFileContents(const std::string& path)
             break;
         }
         result.bytes.append(buffer, static_cast<std::size_t>(n));
+        if (result.bytes.size() > maxBytes) {
+            result.status = FileContents::Status::TooLarge;
+            result.bytes.clear();
+            break;
+        }
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // Small POSIX file helpers shared by everything in core that touches files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace rabesko {
@@ -24,14 +25,20 @@ private:
     int fd_;
 };
 
-// The whole contents of a file, read to its end.
+// Opens a file for reading without waiting: opening a FIFO waits for a writer
+// otherwise.  The caller checks with fstat that it has a regular file before
+// reading: a FIFO or a device could block the program or never end.
+int OpenForReading(const std::string& path);
+
+// The whole contents of a regular file, read to its end, at most `maxBytes`.
 struct FileContents
 {
     enum class Status
     {
         Ok,
         OpenFailed, // `error` holds errno (ENOENT for a missing file)
-        ReadFailed,
+        ReadFailed, // also for no regular file (`error` EINVAL), never read
+        TooLarge,   // more than `maxBytes`; nothing kept
     };
     Status status = Status::Ok;
     int error = 0;
@@ -39,6 +46,7 @@ struct FileContents
 
     bool ok() const { return status == Status::Ok; }
 };
-FileContents ReadFileContents(const std::string& path);
+FileContents ReadFileContents(const std::string& path,
+                              std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 } // namespace rabesko

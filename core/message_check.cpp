@@ -49,6 +49,8 @@ public:
 
     CheckResult Run()
     {
+        if (context_ == CheckContext::SavingUnchecked)
+            return HeaderLineBreaks().value_or(CheckResult{});
         sink_.ShowStatus(Sjis(msg::kCheckingStatus), doc_.fileName);
         if (auto stop = HeaderLineBreaks())
             return *stop;
@@ -65,7 +67,7 @@ public:
     }
 
 private:
-    bool Saving() const { return context_ == CheckContext::Saving; }
+    bool Saving() const { return context_ != CheckContext::Interactive; }
 
     bool Ask(std::string_view kindText)
     {

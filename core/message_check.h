@@ -20,6 +20,9 @@ enum class CheckContext
 {
     Interactive, // the check command
     Saving,      // before a save; a stop abandons the save
+    // Before a save with the check turned off: only what the file cannot
+    // hold, a line break in a header field, which would break the header.
+    SavingUnchecked,
 };
 
 struct CheckResult

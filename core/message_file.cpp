@@ -27,7 +27,8 @@ namespace {
 
 std::string ReadWholeFile(const std::string& path)
 {
-    FileContents contents = ReadFileContents(path);
+    // A file that grew past the limit after the size check is not read on.
+    FileContents contents = ReadFileContents(path, kMessageFileSizeLimit - 1);
     if (!contents.ok())
         ThrowCannotRead(path);
     return std::move(contents.bytes);
@@ -42,9 +43,6 @@ void ShowError(StatusSink& ui, std::string_view captionUtf8, std::string text)
 
 std::string NormalizeFileText(std::string_view fileBytes)
 {
-    const std::size_t nul = fileBytes.find('\0');
-    if (nul != std::string_view::npos)
-        fileBytes = fileBytes.substr(0, nul);
     std::string out;
     out.reserve(fileBytes.size() + fileBytes.size() / 32);
     for (std::size_t i = 0; i < fileBytes.size(); ++i) {
@@ -130,16 +128,15 @@ std::string MessageFileBytes(const MessageDocument& doc)
     return out;
 }
 
-std::int32_t ReservationAge(std::uint32_t nowPacked, std::uint32_t filePacked,
+std::int64_t ReservationAge(std::uint32_t nowPacked, std::uint32_t filePacked,
                             std::uint8_t fileClockOffset)
 {
-    // Unsigned arithmetic wraps where the old 32-bit signed one did, without
-    // overflowing; the conversion back is modular.
-    const std::uint32_t diff = nowPacked - filePacked - fileClockOffset;
-    return static_cast<std::int32_t>(diff * 2u);
+    // 64 bits: the distance between two packed dates decades apart does not
+    // fit in 32 once doubled.
+    return 2 * (std::int64_t{nowPacked} - std::int64_t{filePacked} - fileClockOffset);
 }
 
-std::int32_t FileReservationAge(const std::string& path, const Clock& clock,
+std::int64_t FileReservationAge(const std::string& path, const Clock& clock,
                                 std::uint8_t fileClockOffset)
 {
     const std::uint32_t now = PackDosDateTime(clock.Now());
@@ -148,17 +145,19 @@ std::int32_t FileReservationAge(const std::string& path, const Clock& clock,
     return ReservationAge(now, file, fileClockOffset);
 }
 
-bool IsPendingReservation(std::int8_t reserveDelay, std::int32_t age)
+bool IsPendingReservation(std::int8_t reserveDelay, std::int64_t age)
 {
-    return static_cast<std::int32_t>(reserveDelay) > age;
+    return age >= -kReservationClockSlack && age < std::int64_t{reserveDelay};
 }
 
 bool FileSizeCheck(const std::string& path, StatusSink& ui)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(OpenForReading(path));
     struct stat st
     {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+    // Nothing but a regular file is a message: a FIFO or a device is never
+    // waited on or read.
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         ThrowCannotRead(path);
     if (static_cast<std::uintmax_t>(st.st_size) < kMessageFileSizeLimit)
         return true;
@@ -214,7 +213,7 @@ LoadResult LoadMessageFile(MessageDocument& doc, const std::string& path,
     loaded.fileName = AbsolutePath(path);
     ui.ShowStatus(Sjis(msg::kLoadingStatus), loaded.fileName);
 
-    const std::int32_t age =
+    const std::int64_t age =
         FileReservationAge(loaded.fileName, context.clock, context.fileClockOffset);
     loaded.pendingReservation = IsPendingReservation(context.settings.Setting.ReserveDelay, age);
     loaded.body = NormalizeFileText(ReadWholeFile(loaded.fileName));
@@ -237,27 +236,52 @@ LoadResult LoadMessageFile(MessageDocument& doc, const std::string& path,
     return result;
 }
 
-SaveResult SaveMessageFile(MessageDocument& doc, MessageFileContext& context, MessageFileUi& ui)
+namespace {
+
+// Save under the caption of the command that runs it (Save or Save As).
+SaveResult Save(MessageDocument& doc, MessageFileContext& context, MessageFileUi& ui,
+                std::string_view captionUtf8)
 {
     if (doc.fileName.empty())
         return SaveResult::NeedsSaveAs;
     if (ReadOnlyCheck(doc.fileName, ui))
         return SaveResult::NeedsSaveAs;
     const Settings& settings = context.settings;
-    if (settings.Environment.AutoCheck && !ui.CheckBeforeSave(doc))
+    const CheckContext check =
+        settings.Environment.AutoCheck ? CheckContext::Saving : CheckContext::SavingUnchecked;
+    if (!ui.CheckBeforeSave(doc, check))
+        return SaveResult::Stopped;
+    const std::string bytes = MessageFileBytes(doc);
+    // A file that would not open again is written only when the user says so.
+    if (bytes.size() >= kMessageFileSizeLimit &&
+        !ui.AskSaveOverLimit(Sjis(captionUtf8),
+                             ComposeMessage(msg::kSaveOverLimitQuestion,
+                                            {PathText(doc.fileName), std::to_string(bytes.size()),
+                                             std::to_string(kMessageFileSizeLimit - 1)})))
         return SaveResult::Stopped;
     if (settings.Environment.BackUp)
         MakeBackup(doc.fileName);
     if (settings.Environment.AutoDeactive && doc.pendingReservation)
         ui.SwitchToNifTerm();
-    {
+    try {
         BusyCursor busy(ui);
         ui.ShowStatus(Sjis(msg::kSavingStatus), doc.fileName);
-        SafeWriteFile(doc.fileName, MessageFileBytes(doc), PathText(doc.fileName));
+        SafeWriteFile(doc.fileName, bytes, PathText(doc.fileName));
+    } catch (...) {
+        ui.ShowStatus({}, doc.fileName);
+        throw;
     }
+    ui.ShowStatus({}, doc.fileName);
     ClearModified(doc);
     doc.pendingReservation = false;
     return SaveResult::Saved;
+}
+
+} // namespace
+
+SaveResult SaveMessageFile(MessageDocument& doc, MessageFileContext& context, MessageFileUi& ui)
+{
+    return Save(doc, context, ui, msg::kSaveCaption);
 }
 
 SaveResult SaveMessageFileAs(MessageDocument& doc, const std::string& path,
@@ -268,7 +292,7 @@ SaveResult SaveMessageFileAs(MessageDocument& doc, const std::string& path,
     doc.fileName = AbsolutePath(path);
     SaveResult result;
     try {
-        result = SaveMessageFile(doc, context, ui);
+        result = Save(doc, context, ui, msg::kSaveAsCaption);
     } catch (...) {
         context.registry.Add(doc.fileName);
         throw;

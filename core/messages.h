@@ -31,6 +31,11 @@ inline constexpr std::string_view kListOpenFailed =
 inline constexpr std::string_view kListReadFailed =
     " の読み込みに失敗しました。\n\n"
     "todolst2.dat が壊れている可能性があります。NifTermが正しく起動できるか確認して下さい。";
+// Saving more bytes than a message file that opens may hold: the path, the
+// bytes to be written and the most a file may have.
+inline constexpr std::string_view kSaveOverLimitQuestion =
+    "%s は%sﾊﾞｲﾄになり、%sﾊﾞｲﾄ(32K)を超えるため、保存すると次からは開けません。\n"
+    "保存しますか？";
 // A message file that cannot be read.
 inline constexpr std::string_view kCannotRead = "%s を読み込めません";
 

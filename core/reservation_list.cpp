@@ -1,6 +1,7 @@
 #include "core/reservation_list.h"
 
 #include "core/codec.h"
+#include "core/errors.h"
 #include "core/file_io.h"
 #include "core/message_file.h"
 #include "core/messages.h"
@@ -114,11 +115,18 @@ void OpenReservations(ReservationScope scope, const Settings& settings,
         const std::string path = NativePath(listed);
         if (path == previous || !IsExistingFile(path))
             continue;
-        if (AlreadyOpenCheck(registry, path, true, ui) && FileSizeCheck(path, ui)) {
-            BusyCursor busy(ui);
-            openFile(path);
-        }
         previous = path;
+        // An entry that cannot be read (a FIFO or a device among them) is
+        // reported and the rest still open.
+        try {
+            if (AlreadyOpenCheck(registry, path, true, ui) && FileSizeCheck(path, ui)) {
+                BusyCursor busy(ui);
+                openFile(path);
+            }
+        } catch (const PlatformError& error) {
+            ui.ShowMessage(Sjis(msg::kAppCaption), error.what(), MessageIcon::Error,
+                           MessageButtons::Ok);
+        }
     }
 }
 

@@ -33,9 +33,10 @@ std::string ReservationListPath(const Settings& settings);
 
 // Opens the reserved message files of `scope` in list order.  A file listed
 // twice in a row is looked at once; missing and already open files are
-// skipped silently; a file too large is refused with its message and the rest
-// still open.  `openFile` creates a window and loads the file into it.  A list
-// that cannot be opened or read (an empty one included) gives its message and
+// skipped silently; a file too large is refused with its message, one that
+// cannot be read (no regular file among them) with its read error in the
+// application's error box, and the rest still open.  `openFile` creates a window and loads the file
+// into it.  A list that cannot be opened or read (an empty one included) gives its message and
 // opens nothing.  `openFile` gets the file-system name of each file.
 void OpenReservations(ReservationScope scope, const Settings& settings,
                       const OpenFileRegistry& registry, StatusSink& ui,

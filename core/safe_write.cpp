@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,12 +77,21 @@ void SyncDirectory(const std::string& dir)
     }
 }
 
-// Overwrites an existing file.  Writing over its old blocks first and cutting
-// the rest afterwards keeps a full disk from emptying it.
+// Overwrites an existing file, for a folder that takes no new file.  The
+// space is secured before a byte is written, so a full disk fails the save
+// with the old text whole; a file with a second name (a backup made as a hard
+// link) is never written through, as that name would change with it.
 bool WriteInPlace(const std::string& target, std::string_view contents)
 {
-    UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
+        return false;
+    struct stat st
+    {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return false;
+    if (!contents.empty() &&
+        ::posix_fallocate(fd.get(), 0, static_cast<off_t>(contents.size())) != 0)
         return false;
     if (!WriteAll(fd.get(), contents))
         return false;
@@ -108,7 +118,12 @@ std::string ResolveTarget(const std::string& path)
     return path;
 }
 
-bool WriteReplacing(const std::string& path, std::string_view contents)
+std::string TempPattern(const std::string& dir, std::string_view tempStem)
+{
+    return dir + "/." + std::string(tempStem) + ".XXXXXX";
+}
+
+bool WriteReplacing(const std::string& path, std::string_view contents, std::string_view tempStem)
 {
     const std::string target = ResolveTarget(path);
     struct stat st
@@ -125,12 +140,16 @@ bool WriteReplacing(const std::string& path, std::string_view contents)
     }
 
     const std::string dir = DirectoryOf(target);
-    const std::size_t slash = target.rfind('/');
-    std::string tempName =
-        dir + "/." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".XXXXXX";
+    // Short whatever the target's name, so that a name near the length limit
+    // still gets its temporary file.
+    std::string tempName = TempPattern(dir, tempStem);
     UniqueFd temp(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (temp.get() < 0)
-        return exists && WriteInPlace(target, contents);
+    if (temp.get() < 0) {
+        // Only a folder that refuses new files is written around; a full disk
+        // or any other failure fails the save and leaves the file as it was.
+        const bool folderRefuses = errno == EACCES || errno == EPERM;
+        return exists && folderRefuses && WriteInPlace(target, contents);
+    }
 
     bool ok = WriteAll(temp.get(), contents);
     if (ok && exists) {
@@ -152,10 +171,32 @@ bool WriteReplacing(const std::string& path, std::string_view contents)
 
 } // namespace
 
-void SafeWriteFile(const std::string& path, std::string_view contents, std::string_view shownPath)
+void SafeWriteFile(const std::string& path, std::string_view contents, std::string_view shownPath,
+                   std::string_view tempStem)
 {
-    if (path.empty() || !WriteReplacing(path, contents))
+    if (path.empty() || !WriteReplacing(path, contents, tempStem))
         throw PlatformError(CannotWriteMessage(shownPath));
+}
+
+void RemoveStaleTempFiles(const std::string& path, std::string_view tempStem)
+{
+    const std::string dir = DirectoryOf(ResolveTarget(path));
+    const std::string prefix = "." + std::string(tempStem) + ".";
+    const std::size_t length = TempPattern({}, tempStem).size() - 1; // without the "/"
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != length || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string full = dir + "/" + std::string(name);
+        struct stat st
+        {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(full.c_str()); // best effort
+    }
+    ::closedir(d);
 }
 
 void SafeWriteFile(const std::string& path, std::string_view contents)

@@ -383,6 +383,22 @@ std::string DateTimeText(std::time_t moment)
 
 // --- the file
 
+namespace {
+
+// The settings file's own temporary name, so that those a killed process left
+// can be told from anything else in the folder.
+constexpr std::string_view kSettingsTempStem = "rabesko-settings";
+
+// Run under the file's lock: no other writer's temporary file is in flight.
+void ReplaceSettingsFile(const std::string& fileName, std::string_view text,
+                         std::string_view shownPath)
+{
+    RemoveStaleTempFiles(fileName, kSettingsTempStem);
+    SafeWriteFile(fileName, text, shownPath, kSettingsTempStem);
+}
+
+} // namespace
+
 SettingsFile::SettingsFile()
     : SettingsFile(NativeExecutableDirectory() + "Rabesko.ini", ExecutableDirectory())
 {}
@@ -412,7 +428,7 @@ SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) co
             if (!text)
                 throw PlatformError(CannotWriteMessage(ShownPath()));
             ini.Set("Setting", "LastOpen", DateTimeText(clock.Now()));
-            SafeWriteFile(fileName_, ini.Text(), ShownPath());
+            ReplaceSettingsFile(fileName_, ini.Text(), ShownPath());
         } catch (const PlatformError& e) {
             result.error = e.what();
         }
@@ -436,7 +452,7 @@ void SettingsFile::Save(const Settings& settings, const FrameWindow& frame) cons
     } catch (const std::invalid_argument&) {
         throw PlatformError(CannotWriteMessage(ShownPath()));
     }
-    SafeWriteFile(fileName_, ini.Text(), ShownPath());
+    ReplaceSettingsFile(fileName_, ini.Text(), ShownPath());
 }
 
 void SettingsFile::WriteLastOpen(std::string_view fileName) const
@@ -451,7 +467,7 @@ void SettingsFile::WriteLastOpen(std::string_view fileName) const
     } catch (const std::invalid_argument&) {
         throw PlatformError(CannotWriteMessage(ShownPath()));
     }
-    SafeWriteFile(fileName_, ini.Text(), ShownPath());
+    ReplaceSettingsFile(fileName_, ini.Text(), ShownPath());
 }
 
 std::string SettingsFile::ReadLastOpen() const

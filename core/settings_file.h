@@ -5,7 +5,8 @@
 // under one exclusive lock (flock on "Rabesko.ini.lock" beside it, since the
 // file itself is replaced), so that the hand-off of a second start and the
 // save at exit never lose each other's keys.  Keys and lines the program does
-// not know are kept as they are.
+// not know are kept as they are.  Temporary files of the file that a killed
+// process left beside it are removed at the next write.
 #pragma once
 
 #include "core/dos_time.h"

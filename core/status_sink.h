@@ -18,6 +18,7 @@ enum class MessageButtons
 {
     Ok,
     YesNo,
+    YesNoDefaultNo, // for a question whose Yes may cost the user something
     YesNoCancel
 };
 enum class MessageAnswer

@@ -111,6 +111,7 @@ public:
     std::vector<Shown> messages;
     std::vector<std::string> events; // "check", "nifterm", in order
     bool checkAnswer = true;
+    bool overLimitAnswer = false;
     std::function<void()> onSwitchToNifTerm;
     int busy = 0;
 
@@ -128,10 +129,22 @@ public:
         messages.push_back({std::string(caption), std::string(text), icon, buttons});
         return MessageAnswer::Ok;
     }
-    bool CheckBeforeSave(MessageDocument&) override
+    // The check itself is scripted; with the check off, the real header
+    // line-break test runs.
+    bool CheckBeforeSave(MessageDocument& doc, CheckContext context) override
     {
+        if (context == CheckContext::SavingUnchecked)
+            return !CheckMessage(doc, context, Settings::Defaults(), *this).stopped;
         events.push_back("check");
         return checkAnswer;
+    }
+    // Recorded among the messages; answered from `overLimitAnswer`.
+    bool AskSaveOverLimit(std::string_view caption, std::string_view text) override
+    {
+        EXPECT_EQ(busy, 0);
+        messages.push_back({std::string(caption), std::string(text), MessageIcon::Warning,
+                            MessageButtons::YesNoDefaultNo});
+        return overLimitAnswer;
     }
     void SwitchToNifTerm() override
     {

@@ -193,6 +193,20 @@ TEST(CodecRoundTrip, DecodingGivesAtMostOneUnitPerByte)
               (std::u16string{0x2252, 0xFE01, 0x2235, 0xFE02, Stray(0x80), Stray(0x81)}));
 }
 
+// A NUL neither ends nor vanishes from the text: it shows as the mark of its
+// byte, and both the mark and a pasted U+0000 are written as the NUL byte.
+TEST(CodecRoundTrip, NulStandsAsAVisibleMark)
+{
+    const std::string bytes("bo\0dy\r\n\0", 8);
+    EXPECT_EQ(DecodeSjis(bytes),
+              (std::u16string{u'b', u'o', Stray(0), u'd', u'y', u'\r', u'\n', Stray(0)}));
+    EXPECT_EQ(DecodeBody(bytes),
+              (std::u16string{u'b', u'o', Stray(0), u'd', u'y', u'\n', Stray(0)}));
+    EXPECT_TRUE(RoundTrips(bytes));
+    EXPECT_EQ(EncodeBody(std::u16string(u"a\0b", 3)).bytes, std::string("a\0b", 3));
+    EXPECT_EQ(BodyUtf16IndexFromByteOffset(bytes, 3), 3u);
+}
+
 // A text the encoder accepts reads back with as many units, each character at
 // its place; what it refuses is reported at its first unholdable character,
 // with the bytes of everything before it.
@@ -260,7 +274,7 @@ TEST(CodecIconv, SingleBytesAreAsciiKatakanaOrStray)
     ASSERT_TRUE(glibc.ok());
     for (unsigned b = 0; b < 0x100; ++b) {
         char16_t expected = Stray(static_cast<unsigned char>(b));
-        if (b < 0x80)
+        if (b > 0 && b < 0x80)
             expected = static_cast<char16_t>(b); // 0x5C backslash, 0x7E tilde
         else if (b >= 0xA1 && b <= 0xDF)
             expected = static_cast<char16_t>(0xFF61 + b - 0xA1);
@@ -269,7 +283,8 @@ TEST(CodecIconv, SingleBytesAreAsciiKatakanaOrStray)
         const auto theirs = glibc.Convert(byte);
         if (!theirs) {
             EXPECT_GE(expected, 0xF780) << "glibc refuses " << Hex(byte);
-        } else if (b != 0x5C && b != 0x7E) { // code page 932 rules where glibc may differ
+        } else if (b != 0 && b != 0x5C && b != 0x7E) {
+            // Code page 932 rules where glibc may differ; NUL shows as its mark.
             EXPECT_EQ(FromUtf16Le(*theirs), std::u16string(1, expected)) << Hex(byte);
         }
     }

@@ -94,7 +94,8 @@ class HeaderLineBreak : public ::testing::TestWithParam<LineBreakCase>
 TEST_P(HeaderLineBreak, IsReportedEvenWithEveryCheckOffAndStops)
 {
     const LineBreakCase& c = GetParam();
-    for (const CheckContext context : {CheckContext::Interactive, CheckContext::Saving}) {
+    for (const CheckContext context :
+         {CheckContext::Interactive, CheckContext::Saving, CheckContext::SavingUnchecked}) {
         MessageDocument doc = Doc(c.kind, "body\r\n");
         doc.field(c.field) = "a\rb";
         auto checked = Check(doc, {}, AllOff(), context);
@@ -109,11 +110,15 @@ TEST_P(HeaderLineBreak, IsReportedEvenWithEveryCheckOffAndStops)
         EXPECT_EQ(m.caption, kCaption);
         EXPECT_EQ(m.text,
                   Sjis(std::string(c.textUtf8) +
-                       (context == CheckContext::Saving ? "\n保存処理を中断します。" : "")));
+                       (context != CheckContext::Interactive ? "\n保存処理を中断します。" : "")));
         EXPECT_EQ(m.icon, MessageIcon::Warning);
         EXPECT_EQ(m.buttons, MessageButtons::Ok);
-        EXPECT_EQ(checked->sink.statuses,
-                  (std::vector<std::string>{Sjis("チェック中:") + doc.fileName}));
+        // With the check off, nothing shows that a check runs.
+        if (context == CheckContext::SavingUnchecked)
+            EXPECT_TRUE(checked->sink.statuses.empty());
+        else
+            EXPECT_EQ(checked->sink.statuses,
+                      (std::vector<std::string>{Sjis("チェック中:") + doc.fileName}));
         EXPECT_EQ(checked->sink.maxBusy, 0);
     }
 }
@@ -373,6 +378,17 @@ TEST(CheckMessage, SavingWithEveryQuestionAnsweredNoGoesAheadQuietly)
               Question("行頭禁止記号が含まれています。", CheckContext::Saving));
     // The status keeps the checking text for the save to replace.
     EXPECT_EQ(c->sink.statuses, (std::vector<std::string>{Sjis("チェック中:") + doc.fileName}));
+}
+
+TEST(CheckMessage, SavingUncheckedAsksNothingBeyondHeaderLineBreaks)
+{
+    MessageDocument doc =
+        Doc(TemplateKind::Forum, std::string(81, 'x') + "\t/post" + kCircled1 + "\r\n/e\r\n");
+    doc.title = kCircled1;
+    auto c = Check(doc, {}, Settings::Defaults(), CheckContext::SavingUnchecked);
+    EXPECT_FALSE(c->result.stopped);
+    EXPECT_TRUE(c->sink.messages.empty());
+    EXPECT_TRUE(c->sink.statuses.empty());
 }
 
 TEST(CheckMessage, InteractiveEndPutsTheFileNameBackAfterTheCursor)

@@ -19,7 +19,7 @@ using test::ReadFile;
 using test::ScratchDir;
 using test::WriteFile;
 
-TEST(MessageFileText, LineEndsBecomeCrLfAndNulEndsTheText)
+TEST(MessageFileText, LineEndsBecomeCrLfAndEveryOtherByteIsKept)
 {
     struct Case
     {
@@ -32,8 +32,9 @@ TEST(MessageFileText, LineEndsBecomeCrLfAndNulEndsTheText)
         {"a\rb\r", "a\r\nb\r\n"},
         {"\r\r\n\n", "\r\n\r\n\r\n"},
         {"\n\r", "\r\n\r\n"},
-        {std::string("ab\0cd\n", 6), "ab"},
-        {std::string("\0x", 2), ""},
+        // A NUL is a byte like any other.
+        {std::string("ab\0cd\n", 6), std::string("ab\0cd\r\n", 7)},
+        {std::string("\0x", 2), std::string("\0x", 2)},
         // Second bytes that look like line ends do not exist in Shift_JIS, but
         // 0x5C and 0x7C ones must pass untouched.
         {"\x83\x5C\n\x83\x7C", "\x83\x5C\r\n\x83\x7C"},
@@ -125,15 +126,38 @@ TEST(ReservationAge, PackedArithmetic)
     const std::uint32_t a = (10u << 11) | (5u << 5) | 29u;
     const std::uint32_t b = (10u << 11) | (6u << 5) | 0u;
     EXPECT_EQ(ReservationAge(b, a, 0), 6);
-    // A file that cannot be found is -1.
-    EXPECT_EQ(ReservationAge(t, 0xFFFFFFFFu, 0), static_cast<std::int32_t>((t + 1) * 2u));
-    // Wrapping stays defined.
-    EXPECT_EQ(ReservationAge(0, 0x80000000u, 0), 0);
+    // Dates decades apart do not wrap: a file of 1990 or of before 1980
+    // (packed as 0) is old, a file that cannot be found lies far ahead.
+    const std::uint32_t y1990 = (10u << 25) | (1u << 21) | (1u << 16);
+    EXPECT_EQ(ReservationAge(t, y1990, 0), 2 * (std::int64_t{t} - y1990));
+    EXPECT_EQ(ReservationAge(t, 0, 0), 2 * std::int64_t{t});
+    const std::uint32_t y2026 = (46u << 25) | (12u << 21) | (13u << 16);
+    EXPECT_GT(ReservationAge(y2026, y1990, 0), std::int64_t{1} << 31);
+    EXPECT_LT(ReservationAge(t, 0xFFFFFFFFu, 0), -(std::int64_t{1} << 31));
 
-    EXPECT_TRUE(IsPendingReservation(15, 14));
-    EXPECT_FALSE(IsPendingReservation(15, 15));
-    EXPECT_FALSE(IsPendingReservation(-56, 0));
-    EXPECT_TRUE(IsPendingReservation(-56, -57));
+    struct Case
+    {
+        std::int8_t delay;
+        std::int64_t age;
+        bool pending;
+    };
+    const std::vector<Case> cases = {
+        {15, 14, true},
+        {15, 15, false},
+        {15, 0, true},
+        // A few seconds ahead is a clock difference; further ahead is no
+        // reservation made just now.
+        {15, -kReservationClockSlack, true},
+        {15, -kReservationClockSlack - 1, false},
+        {15, ReservationAge(t, 0xFFFFFFFFu, 0), false},
+        {15, ReservationAge(t, y1990, 0), false},
+        {15, ReservationAge(t, 0, 0), false},
+        {-56, 0, false},
+        {-56, -57, false},
+        {0, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPendingReservation(c.delay, c.age), c.pending) << int(c.delay) << " " << c.age;
 }
 
 struct Environment
@@ -179,8 +203,9 @@ TEST(LoadMessageFile, FixturesOpenAsTheirTemplates)
          Sjis("テスト")},
         {"title_only.txt", TemplateKind::WebBoard, Sjis("テスト"), "", "", "", Sjis("本文\r\n"),
          Sjis("テスト")},
+        // Lone LF and CR become CR LF; the NUL and what follows it are kept.
         {"lf_endings.txt", TemplateKind::Forum, "abc", "100", "", "",
-         Sjis("一行目\r\n二行目\r\n三行目\r\n"), "abc"},
+         Sjis("一行目\r\n二行目\r\n三行目\r\n") + '\0' + Sjis("捨てる"), "abc"},
         {"from_first.txt", TemplateKind::Mail, Sjis("件名"), "", "ABC12345", "abc",
          Sjis("本文です"), Sjis("件名")},
         {"memo.txt", TemplateKind::Plain, "", "", "", "", Sjis("メモ\r\nSUB:本文の中\r\n"),
@@ -215,8 +240,8 @@ TEST(LoadMessageFile, FixturesOpenAsTheirTemplates)
 
 TEST(LoadMessageFile, SavedBackByteForByte)
 {
-    // What loads is written back as NifTerm wrote it, whole values included;
-    // lone LF line ends come back as CR LF.
+    // What loads is written back as NifTerm wrote it, whole values and NUL
+    // bytes included; lone LF line ends come back as CR LF.
     struct Case
     {
         std::string fixture, expected;
@@ -226,7 +251,8 @@ TEST(LoadMessageFile, SavedBackByteForByte)
         {"long_title.stx", ReadFile(Fixture("long_title.stx"))},
         {"sjis_bytes.txt", ReadFile(Fixture("sjis_bytes.txt"))},
         {"memo.txt", ReadFile(Fixture("memo.txt"))},
-        {"lf_endings.txt", Sjis("SUB:abc\r\nRE:100\r\n一行目\r\n二行目\r\n三行目\r\n")},
+        {"lf_endings.txt",
+         Sjis("SUB:abc\r\nRE:100\r\n一行目\r\n二行目\r\n三行目\r\n") + '\0' + Sjis("捨てる")},
     };
     for (const Case& c : cases) {
         Environment env;
@@ -258,6 +284,29 @@ TEST(LoadMessageFile, PendingReservationByAge)
         LoadResult result = LoadMessageFile(doc, path, env.context, env.ui);
         EXPECT_EQ(result.reservationAge, c.age) << c.age;
         EXPECT_EQ(doc.pendingReservation, c.pending) << c.age << " " << int(c.delay);
+    }
+}
+
+// Old files, archives' epoch dates and files from the future open as ordinary
+// messages, and closing one never counts as cancelling a reservation.
+TEST(LoadMessageFile, OldAndFutureFilesAreNeverPending)
+{
+    const std::vector<std::time_t> dates = {
+        test::LocalTime(1990, 6, 15, 12, 0, 0), 0, test::LocalTime(1979, 12, 31, 23, 59, 58),
+        test::LocalTime(2024, 5, 2, 12, 30, 10), // a day ahead
+    };
+    for (const std::time_t date : dates) {
+        Environment env;
+        env.settings.Setting.DelayTest = true;
+        const std::string path = env.Place("memo.txt", "memo.txt");
+        test::SetModificationTime(path, date);
+        MessageDocument doc;
+        const LoadResult result = LoadMessageFile(doc, path, env.context, env.ui);
+        EXPECT_FALSE(doc.pendingReservation) << date;
+        EXPECT_EQ(result.caption, "Memo.txt [" + std::to_string(result.reservationAge) + "]");
+        if (date < env.clock.now) {
+            EXPECT_GT(result.reservationAge, 15) << date;
+        }
     }
 }
 
@@ -296,6 +345,46 @@ TEST(LoadMessageFile, RelativePathsAreMadeAbsoluteAndKeepTheirCase)
     std::filesystem::current_path(cwd);
     EXPECT_EQ(doc.fileName, path);
     EXPECT_EQ(result.caption, "Mixed.txt");
+}
+
+// The bytes of a file that holds a NUL come back whole when it is saved
+// unchanged; the NUL neither cuts the body nor the header scan.
+TEST(LoadMessageFile, NulIsKeptAndSavedBack)
+{
+    Environment env;
+    const std::string bytes("SUB:a\r\nRE:1\r\nbo\0dy\r\nmore text\r\n", 31);
+    const std::string path = env.dir / "nul.stx";
+    WriteFile(path, bytes);
+    MessageDocument doc;
+    LoadMessageFile(doc, path, env.context, env.ui);
+    EXPECT_EQ(doc.templateKind, TemplateKind::Forum);
+    EXPECT_EQ(doc.body, std::string("bo\0dy\r\nmore text\r\n", 18));
+    ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
+// Opening a FIFO would wait for a writer, reading a device might never end:
+// neither is a message file, and both fail at once with the read error.
+TEST(LoadMessageFile, FifoAndDeviceFailWithTheReadError)
+{
+    Environment env;
+    const std::string fifo = env.dir / "fifo.stx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = env.dir / "zero.stx";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    for (const std::string& path : {fifo, zero}) {
+        try {
+            FileSizeCheck(path, env.ui);
+            ADD_FAILURE() << path << ": no error from the size check";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(std::string(e.what()), path + Sjis(" を読み込めません"));
+        }
+        MessageDocument doc;
+        EXPECT_THROW(LoadMessageFile(doc, path, env.context, env.ui), PlatformError) << path;
+        EXPECT_TRUE(doc.fileName.empty());
+    }
+    EXPECT_TRUE(env.registry.FileNames().empty());
+    EXPECT_TRUE(env.ui.messages.empty());
 }
 
 TEST(LoadMessageFile, MissingFileThrowsAndLeavesTheDocument)
@@ -415,7 +504,8 @@ TEST(SaveMessageFile, WritesAndEndsThePendingState)
     EXPECT_EQ(ReadFile(doc.fileName), Sjis("SUB:テスト\r\nRE:123\r\n新しい本文"));
     EXPECT_FALSE(IsModified(doc));
     EXPECT_FALSE(doc.pendingReservation);
-    EXPECT_EQ(env.ui.statuses.back(), Sjis("保存中:") + doc.fileName);
+    EXPECT_EQ(env.ui.statuses.end()[-2], Sjis("保存中:") + doc.fileName);
+    EXPECT_EQ(env.ui.statuses.back(), doc.fileName);
     EXPECT_EQ(env.ui.busy, 0);
 
     // Not pending any more: no switch to NifTerm.
@@ -499,6 +589,109 @@ TEST(SaveMessageFile, FailedWriteKeepsTheDocumentModifiedAndPending)
     EXPECT_TRUE(IsModified(doc));
     EXPECT_TRUE(doc.pendingReservation);
     EXPECT_EQ(env.ui.busy, 0);
+    // The operation is over: the status shows the file name alone.
+    EXPECT_EQ(env.ui.statuses.back(), doc.fileName);
+}
+
+// A line break in a header field would break the header in the file: the
+// save stops with the check's message even with the check turned off.
+TEST(SaveMessageFile, HeaderLineBreakStopsTheSaveWhateverTheSettings)
+{
+    for (const bool autoCheck : {false, true}) {
+        Environment env;
+        env.settings.Environment.AutoCheck = autoCheck;
+        env.settings.Environment.BackUp = true;
+        MessageDocument doc = Forum();
+        doc.fileName = env.dir / "a.stx";
+        WriteFile(doc.fileName, "old");
+        doc.title = Sjis("タイトル") + "a\nb";
+        doc.modified.title = true;
+        if (autoCheck) {
+            // The full check reports it the same way (its own tests).
+            env.ui.checkAnswer = false;
+        }
+        EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Stopped);
+        EXPECT_EQ(ReadFile(doc.fileName), "old");
+        EXPECT_FALSE(std::filesystem::exists(env.dir / "abak"));
+        EXPECT_TRUE(IsModified(doc));
+        if (!autoCheck) {
+            ASSERT_EQ(env.ui.messages.size(), 1u);
+            EXPECT_EQ(env.ui.messages[0].caption, Sjis("Rabesko - チェック"));
+            EXPECT_EQ(env.ui.messages[0].text,
+                      Sjis("タイトルに改行コードが含まれています。\n保存処理を中断します。"));
+            EXPECT_EQ(env.ui.messages[0].buttons, MessageButtons::Ok);
+        }
+    }
+}
+
+// A file Rabesko writes without a word is one it opens again: more bytes than
+// that are written only after the user said Yes to the question, whose
+// default answer keeps the text in the window and writes nothing.
+TEST(SaveMessageFile, BeyondTheSizeLimitAsksFirst)
+{
+    Environment env;
+    env.settings.Environment.BackUp = true;
+    // 32767 bytes with LF line ends open, and grow with CR LF.
+    std::string lines;
+    while (lines.size() + 10 <= 32767)
+        lines += "123456789\n";
+    lines += std::string(32767 - lines.size(), 'x');
+    const std::string path = env.dir / "big.txt";
+    WriteFile(path, lines);
+    ASSERT_TRUE(FileSizeCheck(path, env.ui));
+    MessageDocument doc;
+    LoadMessageFile(doc, path, env.context, env.ui);
+    const std::size_t written = doc.body.size();
+    ASSERT_GT(written, 32767u);
+
+    EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Stopped);
+    EXPECT_EQ(ReadFile(path), lines);
+    EXPECT_FALSE(std::filesystem::exists(env.dir / "bigbak"));
+    ASSERT_EQ(env.ui.messages.size(), 1u);
+    EXPECT_EQ(env.ui.messages[0].caption, Sjis("Rabesko - 上書き保存"));
+    EXPECT_EQ(env.ui.messages[0].text,
+              path + Sjis(" は" + std::to_string(written) +
+                          "ﾊﾞｲﾄになり、32767ﾊﾞｲﾄ(32K)を超えるため、保存すると次からは開けません。\n"
+                          "保存しますか？"));
+    EXPECT_EQ(env.ui.messages[0].buttons, MessageButtons::YesNoDefaultNo);
+
+    env.ui.overLimitAnswer = true;
+    EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(ReadFile(path).size(), written);
+    EXPECT_EQ(ReadFile(env.dir / "bigbak"), lines);
+
+    // Save As asks under its own caption; 32767 bytes go without a question.
+    env.ui.messages.clear();
+    env.ui.overLimitAnswer = false;
+    EXPECT_EQ(SaveMessageFileAs(doc, env.dir / "other.txt", env.context, env.ui),
+              SaveResult::Stopped);
+    ASSERT_EQ(env.ui.messages.size(), 1u);
+    EXPECT_EQ(env.ui.messages[0].caption, Sjis("Rabesko - 名前を付けて保存"));
+    EXPECT_FALSE(std::filesystem::exists(env.dir / "other.txt"));
+    doc.body.resize(32767);
+    EXPECT_EQ(SaveMessageFileAs(doc, env.dir / "other.txt", env.context, env.ui),
+              SaveResult::Saved);
+    EXPECT_EQ(env.ui.messages.size(), 1u);
+    EXPECT_TRUE(FileSizeCheck(env.dir / "other.txt", env.ui));
+}
+
+// A name of 248 to 255 bytes leaves no room for a temporary name built from
+// it.  With the backup a hard link, writing in place would have rewritten
+// the backup too.
+TEST(SaveMessageFile, LongNamesKeepTheBackupOld)
+{
+    Environment env;
+    env.settings.Environment.BackUp = true;
+    std::string name;
+    while (name.size() < 249)
+        name += "\xE9\x95\xB7"; // 長 in UTF-8
+    name += ".stx";             // 253 bytes
+    MessageDocument doc = Forum();
+    doc.fileName = env.dir / name;
+    WriteFile(doc.fileName, "old");
+    ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
+    EXPECT_EQ(ReadFile(doc.fileName), MessageFileBytes(doc));
+    EXPECT_EQ(ReadFile(BackupName(doc.fileName)), "old");
 }
 
 TEST(MakeBackup, KeepsTheOldestVersion)

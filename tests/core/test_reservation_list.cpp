@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace rabesko {
@@ -154,6 +155,26 @@ TEST(OpenReservations, TooLargeFileIsRefusedAndTheScanGoesOn)
     ASSERT_EQ(env.ui.messages.size(), 1u);
     EXPECT_EQ(env.ui.messages[0].caption, Sjis("Rabesko - 開く"));
     EXPECT_EQ(env.ui.messages[0].text, big + Sjis(" は32Kを超えています。"));
+}
+
+// Opening a FIFO would wait for a writer; a device such as /dev/zero never
+// ends.  Each is refused with its read error and the next entry still opens.
+TEST(OpenReservations, FifoAndDeviceAreRefusedWithTheirReadErrorAndTheScanGoesOn)
+{
+    ListEnvironment env;
+    const std::string fifo = env.dir / "fifo.stx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = env.dir / "zero.stx";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string ok = env.Message("ok.stx");
+    env.List(Entry(fifo, 0) + Entry(zero, 0) + Entry(ok, 0));
+    env.Open(ReservationScope::Next);
+    EXPECT_EQ(env.opened, std::vector<std::string>{ok});
+    ASSERT_EQ(env.ui.messages.size(), 2u);
+    EXPECT_EQ(env.ui.messages[0].caption, "Rabesko");
+    EXPECT_EQ(env.ui.messages[0].text, fifo + Sjis(" を読み込めません"));
+    EXPECT_EQ(env.ui.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(env.ui.messages[1].text, zero + Sjis(" を読み込めません"));
 }
 
 TEST(OpenReservations, ListsLargerThan64KAreReadWhole)

@@ -20,7 +20,7 @@ struct AskedPrompt
 class ScriptedPrompts final : public UserPrompts
 {
 public:
-    // Answers given in turn; once they run out, Ok/Yes as the box allows.
+    // Answers given in turn; once they run out, the box's default button.
     std::deque<MessageAnswer> answers;
     std::vector<AskedPrompt> asked;
 
@@ -33,7 +33,16 @@ public:
             answers.pop_front();
             return answer;
         }
-        return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+        switch (buttons) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNoDefaultNo:
+            return MessageAnswer::No;
+        case MessageButtons::YesNo:
+        case MessageButtons::YesNoCancel:
+            break;
+        }
+        return MessageAnswer::Yes;
     }
 };
 

@@ -104,6 +104,7 @@ private slots:
         QTest::addColumn<MessageAnswer>("answer");
         QTest::newRow("ok") << MessageButtons::Ok << MessageAnswer::Ok;
         QTest::newRow("yes/no") << MessageButtons::YesNo << MessageAnswer::No;
+        QTest::newRow("yes/no, no first") << MessageButtons::YesNoDefaultNo << MessageAnswer::No;
         QTest::newRow("yes/no/cancel") << MessageButtons::YesNoCancel << MessageAnswer::Cancel;
     }
     void escapeAnswersAsClosingWithoutAButton()
@@ -123,6 +124,16 @@ private slots:
         MessageBoxPrompts prompts;
         QVERIFY(prompts.Ask(nullptr, QStringLiteral("c"), QStringLiteral("t"),
                             MessageIcon::Information));
+    }
+
+    // A question whose Yes may cost the user something takes No on Enter.
+    void enterAnswersNoWhereNoIsTheDefault()
+    {
+        WhenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        MessageBoxPrompts prompts;
+        QCOMPARE(prompts.Show(nullptr, QStringLiteral("c"), QStringLiteral("t"),
+                              MessageIcon::Warning, MessageButtons::YesNoDefaultNo),
+                 MessageAnswer::No);
     }
 
     void shiftJisTextsAreDecoded()

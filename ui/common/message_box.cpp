@@ -88,8 +88,9 @@ MessageAnswer MessageBoxPrompts::Show(QWidget* parent, const QString& caption, c
         box.setEscapeButton(QMessageBox::Ok);
         break;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
     case MessageButtons::YesNoCancel:
@@ -112,6 +113,7 @@ MessageAnswer MessageBoxPrompts::Show(QWidget* parent, const QString& caption, c
     }
     switch (buttons) {
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return MessageAnswer::No;
     case MessageButtons::YesNoCancel:
         return MessageAnswer::Cancel;

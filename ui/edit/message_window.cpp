@@ -105,7 +105,9 @@ THakelEClass::THakelEClass(THakelClass& frame)
     setObjectName(QStringLiteral("THakelEClass"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" "));
-    status_.checkBeforeSave = [this](MessageDocument&) { return CheckBeforeSave(); };
+    status_.checkBeforeSave = [this](MessageDocument&, CheckContext context) {
+        return CheckBeforeSave(context);
+    };
 
     BuildControls();
     BuildPopUp();

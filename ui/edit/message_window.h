@@ -205,7 +205,7 @@ private:
     void AfterSave();
     std::optional<std::string> ChooseSaveAsPath();
     MessageFileContext FileContext();
-    bool CheckBeforeSave();
+    bool CheckBeforeSave(CheckContext context);
     void ApplyCheck(const CheckResult& result);
     // The control's text and selection as bytes; nothing (after the refusal
     // when `refuse`) when it holds a character Shift_JIS cannot hold.

@@ -159,9 +159,9 @@ std::optional<std::string> THakelEClass::ChooseSaveAsPath()
 
 // --- the message check
 
-bool THakelEClass::CheckBeforeSave()
+bool THakelEClass::CheckBeforeSave(CheckContext context)
 {
-    const CheckResult result = CheckMessage(doc_, CheckContext::Saving, frame_.settings(), status_);
+    const CheckResult result = CheckMessage(doc_, context, frame_.settings(), status_);
     ApplyCheck(result);
     return !result.stopped;
 }

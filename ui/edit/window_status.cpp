@@ -64,9 +64,15 @@ MessageAnswer WindowStatus::ShowMessage(std::string_view caption, std::string_vi
     return Prompts().ShowSjis(owner_ != nullptr ? owner_ : &frame_, caption, text, icon, buttons);
 }
 
-bool WindowStatus::CheckBeforeSave(MessageDocument& doc)
+bool WindowStatus::CheckBeforeSave(MessageDocument& doc, CheckContext context)
 {
-    return checkBeforeSave ? checkBeforeSave(doc) : true;
+    return checkBeforeSave ? checkBeforeSave(doc, context) : true;
+}
+
+bool WindowStatus::AskSaveOverLimit(std::string_view caption, std::string_view text)
+{
+    return ShowMessage(caption, text, MessageIcon::Warning, MessageButtons::YesNoDefaultNo) ==
+           MessageAnswer::Yes;
 }
 
 void WindowStatus::SwitchToNifTerm()

@@ -19,7 +19,7 @@ public:
     WindowStatus(THakelClass& frame, QWidget* owner);
 
     // The message check before a save; unset, every save goes ahead.
-    std::function<bool(MessageDocument&)> checkBeforeSave;
+    std::function<bool(MessageDocument&, CheckContext)> checkBeforeSave;
 
     // The frame's Panel4: `label` and the file name, painted without taking
     // user input once the operation has run long enough for it to be seen.
@@ -28,7 +28,9 @@ public:
     void EndBusy() override;
     MessageAnswer ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon,
                               MessageButtons buttons) override;
-    bool CheckBeforeSave(MessageDocument& doc) override;
+    bool CheckBeforeSave(MessageDocument& doc, CheckContext context) override;
+    // A warning box whose default button is No.
+    bool AskSaveOverLimit(std::string_view caption, std::string_view text) override;
     // The frame's NifTerm switch.
     void SwitchToNifTerm() override;
 
