@@ -134,6 +134,21 @@ TEST(SafeWriteFile, NamesTheShownPathInTheError)
                       "/shown/\x83\x5C");
 }
 
+// The temporary name does not grow with the target's: a name at the length
+// limit is replaced like any other.
+TEST(SafeWriteFile, ANameAtTheLengthLimitIsReplacedThroughATemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir / std::string(255, 'n');
+    WriteFileBytes(path, "old");
+    ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+    SafeWriteFile(path, "new");
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    // Replaced, not written over: a second name keeps the old contents.
+    EXPECT_EQ(ReadFileBytes(dir / "second"), "old");
+    EXPECT_EQ(EntriesIn(dir.path()), 2u);
+}
+
 // Permission bits do not stop root, so this needs an ordinary user.
 TEST(SafeWriteFile, WritesInPlaceWhereTheFolderTakesNoNewFile)
 {
@@ -146,6 +161,38 @@ TEST(SafeWriteFile, WritesInPlaceWhereTheFolderTakesNoNewFile)
     SafeWriteFile(path, "new");
     EXPECT_EQ(ReadFileBytes(path), "new");
     ExpectCannotWrite([&] { SafeWriteFile(dir / "other.ini", "new"); }, dir / "other.ini");
+}
+
+// Written in place, a file is only touched once the space for all of it is
+// secured; a file with a second name (a backup made as a hard link) is never
+// written through.
+TEST(SafeWriteFile, InPlaceNeverCutsTheFileOrWritesThroughASecondName)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may create files in any folder";
+    TempDir dir;
+    const std::string path = dir / "in-place.stx";
+    const std::string linked = dir / "linked.stx";
+    WriteFileBytes(path, "old contents");
+    WriteFileBytes(linked, "old linked");
+    ASSERT_EQ(::link(linked.c_str(), (dir / "linkedbak").c_str()), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+
+    ExpectCannotWrite([&] { SafeWriteFile(linked, "new"); }, linked);
+    EXPECT_EQ(ReadFileBytes(linked), "old linked");
+    EXPECT_EQ(ReadFileBytes(dir / "linkedbak"), "old linked");
+
+    // A file-size limit fails the allocation the way a full disk does.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ExpectCannotWrite([&] { SafeWriteFile(path, std::string(100000, 'n')); }, path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadFileBytes(path), "old contents");
 }
 
 } // namespace

@@ -126,6 +126,25 @@ TEST_F(SettingsFileTest, SaveKeepsEverythingItDoesNotKnow)
     EXPECT_EQ(ReadFileBytes(Path()), expected);
 }
 
+// A writer killed between creating its temporary file and renaming it leaves
+// the file behind; the next write removes it, and nothing else.
+TEST_F(SettingsFileTest, TemporaryFilesAKilledWriterLeftAreRemoved)
+{
+    const std::vector<std::string> stale = {".rabesko-settings.a1B2c3", ".rabesko-settings.XXXXXX"};
+    const std::vector<std::string> kept = {".rabesko.a1B2c3", ".rabesko-settings.a1B2c", "other",
+                                           "rabesko-settings.a1B2c3"};
+    for (const std::string& name : stale)
+        WriteFileBytes(dir_ / name, "[Setting]\r\n");
+    for (const std::string& name : kept)
+        WriteFileBytes(dir_ / name, "keep");
+    File().WriteLastOpen("/a.stx");
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir_ / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(ReadFileBytes(dir_ / name), "keep") << name;
+    EXPECT_EQ(File().ReadLastOpen(), "/a.stx");
+}
+
 TEST_F(SettingsFileTest, AHandOffBetweenLoadAndSaveSurvives)
 {
     const SettingsLoadResult loaded = File().Load(frame_, clock_);
