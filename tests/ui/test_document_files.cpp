@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <sys/stat.h>
 
 using namespace rabesko;
 using namespace rabesko::test;
@@ -33,6 +34,10 @@ private slots:
     void saveOfAReadOnlyFileTurnsIntoSaveAs();
     void failedSaveKeepsTheWindowModified();
     void fileOfThe32KLimit();
+    void nulIsShownAndSavedBack();
+    void saveBeyondTheLimitAsksFirst();
+    void headerLineBreakStopsTheSaveWithTheCheckOff();
+    void fifoIsRefusedWithoutWaiting();
     void alreadyOpenFileIsRefused();
     void missingFileIsReportedWithoutWindow();
     void checkBeforeSaveStopsAndSelects();
@@ -327,6 +332,8 @@ void TestDocumentFiles::failedSaveKeepsTheWindowModified()
     QVERIFY(f.prompts.asked[0].text.contains(U("に書き込めません")));
     QVERIFY(w->IsModified());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // The operation is over: no "保存中:" stays in the status bar.
+    QCOMPARE(f.frame->StatusBar().Panel4->text(), f.Upload(U("gone.txt")));
 
     // Yes on the close question: the failed save keeps the window open.
     f.prompts.answers = {MessageAnswer::Yes};
@@ -352,6 +359,89 @@ void TestDocumentFiles::fileOfThe32KLimit()
     QCOMPARE(f.prompts.asked[0].text, f.Upload(U("big.txt")) + U(" は32Kを超えています。"));
     QCOMPARE(f.prompts.asked[0].icon, MessageIcon::Error);
     QVERIFY(!f.frame->Registry().Contains(f.Native(f.Upload(U("big.txt")))));
+    f.CloseAll();
+}
+
+void TestDocumentFiles::nulIsShownAndSavedBack()
+{
+    DocumentFixture f;
+    const std::string bytes("SUB:a\r\nRE:1\r\nbo\0dy\r\nmore text\r\n", 31);
+    THakelEClass* w = f.Open(U("nul.stx"), bytes);
+    QVERIFY(w != nullptr);
+    // The NUL shows as the mark of its byte, and the text goes on after it.
+    QCOMPARE(w->Memo1()->Text(), QString::fromUtf16(u"bo\uF780dy\nmore text\n"));
+    w->menuFSClick();
+    QCOMPARE(ReadBytes(f.Upload(U("nul.stx"))), bytes);
+    QCOMPARE(f.prompts.asked.size(), std::size_t(0));
+    f.CloseAll();
+}
+
+void TestDocumentFiles::saveBeyondTheLimitAsksFirst()
+{
+    DocumentFixture f;
+    // 32767 bytes with LF line ends open; with CR LF they would not.
+    std::string lf;
+    while (lf.size() + 10 <= 32767)
+        lf += "123456789\n";
+    lf += std::string(32767 - lf.size(), 'x');
+    THakelEClass* w = f.Open(U("lf.txt"), lf);
+    QVERIFY(w != nullptr);
+    const std::size_t grown = BodyBytes(w).size();
+
+    // The default answer writes nothing and keeps the text.
+    w->menuFSClick();
+    QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompts.asked[0].caption, U("Rabesko - 上書き保存"));
+    QCOMPARE(f.prompts.asked[0].text,
+             f.Upload(U("lf.txt")) + U(" は") + QString::number(grown) +
+                 U("ﾊﾞｲﾄになり、32767ﾊﾞｲﾄ(32K)を超えるため、保存すると次からは開けません。\n"
+                   "保存しますか？"));
+    QCOMPARE(f.prompts.asked[0].icon, MessageIcon::Warning);
+    QCOMPARE(f.prompts.asked[0].buttons, MessageButtons::YesNoDefaultNo);
+    QCOMPARE(ReadBytes(f.Upload(U("lf.txt"))), lf);
+    QCOMPARE(BodyBytes(w).size(), grown);
+
+    f.prompts.answers = {MessageAnswer::Yes};
+    w->menuFSClick();
+    QCOMPARE(ReadBytes(f.Upload(U("lf.txt"))).size(), grown);
+    QVERIFY(!w->IsModified());
+    f.CloseAll();
+}
+
+void TestDocumentFiles::headerLineBreakStopsTheSaveWithTheCheckOff()
+{
+    DocumentFixture f; // the check before saving is off
+    const std::string bytes = S("SUB:タイトル\r\nRE:12\r\nbody\r\n");
+    THakelEClass* w = f.Open(U("t.stx"), bytes);
+    w->Edit1()->setFocus();
+    w->Edit1()->end(false);
+    SetClipboard(QStringLiteral("a\nb"));
+    w->menuEPClick();
+    QCOMPARE(InputBytes(w->Edit1()), S("タイトルa\r\nb"));
+    w->menuFSClick();
+    QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompts.asked[0].caption, U("Rabesko - チェック"));
+    QCOMPARE(f.prompts.asked[0].text,
+             U("タイトルに改行コードが含まれています。\n保存処理を中断します。"));
+    QCOMPARE(f.prompts.asked[0].buttons, MessageButtons::Ok);
+    QCOMPARE(ReadBytes(f.Upload(U("t.stx"))), bytes);
+    QVERIFY(w->IsModified());
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Edit1()));
+    f.CloseAll();
+}
+
+void TestDocumentFiles::fifoIsRefusedWithoutWaiting()
+{
+    DocumentFixture f;
+    const QString fifo = f.Upload(U("fifo.stx"));
+    QCOMPARE(::mkfifo(f.Native(fifo).c_str(), 0600), 0);
+    // Opening it as a FIFO is opened would wait here for a writer.
+    f.frame->OpenMessageFile(f.Native(fifo));
+    QCOMPARE(f.Windows().size(), std::size_t(0));
+    QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompts.asked[0].caption, U("Rabesko"));
+    QCOMPARE(f.prompts.asked[0].text, fifo + U(" を読み込めません"));
+    QVERIFY(!f.frame->Registry().Contains(f.Native(fifo)));
     f.CloseAll();
 }
 

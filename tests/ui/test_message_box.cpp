@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <stdexcept>
 
@@ -134,6 +135,31 @@ private slots:
         QCOMPARE(prompts.Show(nullptr, QStringLiteral("c"), QStringLiteral("t"),
                               MessageIcon::Warning, MessageButtons::YesNoDefaultNo),
                  MessageAnswer::No);
+    }
+
+    // A path with no place to break it is broken anyway, so that the box fits
+    // on the screen; every character of it is still shown.
+    void longPathIsWrappedToFitTheScreen()
+    {
+        const QString path = QStringLiteral("/home/user/nifterm/UPLOAD/") +
+                             QString(120, QLatin1Char('x')) + UiText("長い名前のファイル") +
+                             QString(120, QLatin1Char('y')) + QStringLiteral(".stx");
+        const QString text = path + UiText(" に書き込めません\n\n") + QStringLiteral("short line");
+        QString shown;
+        int boxWidth = 0;
+        int screenWidth = 0;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            boxWidth = box->frameGeometry().width();
+            screenWidth = box->screen()->availableGeometry().width();
+            box->defaultButton()->click();
+        });
+        MessageBoxPrompts().ReportError(nullptr, text);
+        QVERIFY(boxWidth > 0);
+        QVERIFY2(boxWidth <= screenWidth, qPrintable(QString::number(boxWidth)));
+        QVERIFY(shown.count(QLatin1Char('\n')) > text.count(QLatin1Char('\n')));
+        QCOMPARE(QString(shown).remove(QLatin1Char('\n')), QString(text).remove(QLatin1Char('\n')));
+        QVERIFY(shown.endsWith(QStringLiteral("\n\nshort line")));
     }
 
     void shiftJisTextsAreDecoded()

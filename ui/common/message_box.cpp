@@ -3,8 +3,14 @@
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStringList>
+#include <QTextLayout>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 
 namespace rabesko {
@@ -35,6 +41,40 @@ QWidget* OwnerFor(QWidget* parent)
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+// Each line of `text` broken into lines no wider than `maxWidth`, at word
+// boundaries where there are any and anywhere else: a long path has no place
+// the label would break it, and made the box wider than the screen.
+QString WrapLongLines(const QString& text, const QFont& font, qreal maxWidth)
+{
+    const QFontMetricsF metrics(font);
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (metrics.horizontalAdvance(line) <= maxWidth) {
+            out << line;
+            continue;
+        }
+        QTextLayout layout(line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLineWidth(maxWidth);
+            out << line.mid(piece.textStart(), piece.textLength());
+        }
+        layout.endLayout();
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// As wide as a message box's text grows before the box wraps it.
+qreal MaxTextWidth(const QWidget* owner)
+{
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 800;
+    return std::min(screenWidth / 2, 500);
 }
 
 } // namespace
@@ -75,11 +115,12 @@ void UserPrompts::ReportError(QWidget* parent, const QString& text)
 MessageAnswer MessageBoxPrompts::Show(QWidget* parent, const QString& caption, const QString& text,
                                       MessageIcon icon, MessageButtons buttons)
 {
-    QMessageBox box(OwnerFor(parent));
+    QWidget* owner = OwnerFor(parent);
+    QMessageBox box(owner);
     box.setWindowTitle(caption);
     // Paths and message texts are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(WrapLongLines(text, box.font(), MaxTextWidth(owner)));
     box.setIcon(ToQtIcon(icon));
     switch (buttons) {
     case MessageButtons::Ok:
