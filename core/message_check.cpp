@@ -38,6 +38,9 @@ public:
         : doc_(doc), context_(context), settings_(settings), sink_(sink),
           fields_(TemplateOf(doc.templateKind).fields)
     {
+        // With the check off, none of its kinds runs (nor builds its table).
+        if (context == CheckContext::SavingUnchecked)
+            return;
         const auto& env = settings.Environment;
         check80_ = env.Check80Bytes;
         checkTab_ = env.CheckTabCode;
