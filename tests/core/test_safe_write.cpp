@@ -50,6 +50,21 @@ template <class F> void ExpectCannotWrite(F write, const std::string& shown)
     }
 }
 
+// Writes 100000 bytes to `path` under a file-size limit of 4 KB, which fails
+// writing (or allocating) the way a full disk does, and expects the error.
+void ExpectCannotWriteBeyond4K(const std::string& path)
+{
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ExpectCannotWrite([&] { SafeWriteFile(path, std::string(100000, 'n')); }, path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
 TEST(CannotWriteMessage, NamesThePathInShiftJis)
 {
     EXPECT_EQ(CannotWriteMessage("/tmp/Rabesko.ini"), "/tmp/Rabesko.ini" + kCannotWriteTail);
@@ -105,16 +120,7 @@ TEST(SafeWriteFile, AFullDiskLeavesTheOldFileWhole)
     TempDir dir;
     const std::string path = dir / "full.ini";
     WriteFileBytes(path, "old contents");
-    // A file-size limit fails the write the way a full disk does.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    ExpectCannotWrite([&] { SafeWriteFile(path, std::string(100000, 'n')); }, path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    ExpectCannotWriteBeyond4K(path);
     EXPECT_EQ(ReadFileBytes(path), "old contents");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
@@ -182,16 +188,8 @@ TEST(SafeWriteFile, InPlaceNeverCutsTheFileOrWritesThroughASecondName)
     EXPECT_EQ(ReadFileBytes(linked), "old linked");
     EXPECT_EQ(ReadFileBytes(dir / "linkedbak"), "old linked");
 
-    // A file-size limit fails the allocation the way a full disk does.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    ExpectCannotWrite([&] { SafeWriteFile(path, std::string(100000, 'n')); }, path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    // No room for all of it: not a byte is written.
+    ExpectCannotWriteBeyond4K(path);
     EXPECT_EQ(ReadFileBytes(path), "old contents");
 }
 
