@@ -372,6 +372,15 @@ void TestDocumentFiles::nulIsShownAndSavedBack()
     QCOMPARE(w->Memo1()->Text(), QString::fromUtf16(u"bo\uF780dy\nmore text\n"));
     w->menuFSClick();
     QCOMPARE(ReadBytes(f.Upload(U("nul.stx"))), bytes);
+
+    // A pasted NUL shows as the same mark and is written as the byte.
+    w->Memo1()->setFocus();
+    w->Memo1()->moveCursor(QTextCursor::End);
+    SetClipboard(QString(QChar(0)) + QStringLiteral("z"));
+    w->menuEPClick();
+    QVERIFY(w->Memo1()->Text().endsWith(QString::fromUtf16(u"\n\uF780z")));
+    w->menuFSClick();
+    QCOMPARE(ReadBytes(f.Upload(U("nul.stx"))), bytes + std::string("\0z", 2));
     QCOMPARE(f.prompts.asked.size(), std::size_t(0));
     f.CloseAll();
 }
