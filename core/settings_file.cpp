@@ -276,6 +276,15 @@ private:
     int fd_ = -1;
 };
 
+// The folder of the file, made when missing so that the lock and the file can
+// be created in it.  Failure shows later as the file that cannot be written.
+void MakeFolderOf(const std::string& fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        MakeDirectories(fileName.substr(0, slash));
+}
+
 // The file's text, "" when there is no file, nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::string& fileName)
 {
@@ -339,23 +348,28 @@ void WriteSettings(IniFile& ini, const Settings& settings, const WindowSettings&
     ForEachField(settings, write);
 }
 
+std::string FaqToolCommandLine()
+{
+    const std::string page =
+        PathFromNative(NativeDataDirectory() + "faq.html").value_or("/usr/share/rabesko/faq.html");
+    // A folder name with blanks stays one argument.
+    const bool blank = page.find_first_of(" \t") != std::string::npos;
+    return blank ? "xdg-open \"" + page + "\"" : "xdg-open " + page;
+}
+
 void ApplyToolDefaults(Settings::ToolsSection& tools)
 {
-    struct Tool
-    {
-        std::string_view name; // UTF-8
-        std::string_view file;
-    };
-    static constexpr Tool kBuiltIn[3] = {
-        {"&1 電卓&&関数電卓", "gnome-calculator"},
-        {"メモ帳へ渡す(&M)", "xdg-open %1"},
-        {"FA&Q集", "xdg-open /usr/share/doc/rabesko/faq.html"},
-    };
+    // What a Debian desktop with the package's recommendations has: xcalc
+    // (x11-apps), the desktop's own choice of program through xdg-open
+    // (xdg-utils), and the FAQ page installed with the program.
+    static constexpr std::string_view kNames[3] = {"&1 電卓&&関数電卓", "メモ帳へ渡す(&M)",
+                                                   "FA&Q集"}; // UTF-8
+    const std::string files[3] = {"xcalc", "xdg-open %1", FaqToolCommandLine()};
     for (std::size_t n = 0; n < 3; ++n) {
         if (tools.AppName[n] == kToolDefaultMarker)
-            tools.AppName[n] = Sjis(kBuiltIn[n].name);
+            tools.AppName[n] = Sjis(kNames[n]);
         if (tools.AppFile[n] == kToolDefaultMarker)
-            tools.AppFile[n] = Sjis(kBuiltIn[n].file);
+            tools.AppFile[n] = files[n];
     }
 }
 
@@ -383,8 +397,32 @@ std::string DateTimeText(std::time_t moment)
 
 // --- the file
 
-SettingsFile::SettingsFile()
-    : SettingsFile(NativeExecutableDirectory() + "Rabesko.ini", ExecutableDirectory())
+SettingsLocation LocateSettingsFile(const std::string& nativeExecutableDirectory)
+{
+    static constexpr const char* kName = "Rabesko.ini";
+    if (!nativeExecutableDirectory.empty()) {
+        const std::string beside = nativeExecutableDirectory + kName;
+        struct stat st
+        {};
+        if (::stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(beside.c_str(), W_OK) == 0) {
+            return {beside, PathFromNative(nativeExecutableDirectory).value_or(std::string())};
+        }
+    }
+    const std::string config = NativeUserConfigDirectory();
+    if (config.empty()) // no home folder: beside the executable, whatever comes of it
+        return {nativeExecutableDirectory + kName,
+                PathFromNative(nativeExecutableDirectory).value_or(std::string())};
+    std::optional<std::string> logDirectory = PathFromNative(NativeDefaultLogDirectory());
+    if (!logDirectory)
+        logDirectory = PathFromNative(nativeExecutableDirectory);
+    return {config + kName, logDirectory.value_or(std::string())};
+}
+
+SettingsFile::SettingsFile() : SettingsFile(LocateSettingsFile(NativeExecutableDirectory())) {}
+
+SettingsFile::SettingsFile(const SettingsLocation& location)
+    : SettingsFile(location.fileName, location.programDirectory)
 {}
 
 SettingsFile::SettingsFile(std::string nativeFileName, std::string programDirectory)
@@ -402,6 +440,7 @@ SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) co
     SettingsLoadResult result;
     WindowSettings window;
     {
+        MakeFolderOf(fileName_);
         FileLock lock(fileName_);
         const std::optional<std::string> text = ReadText(fileName_);
         IniFile ini(text.value_or(std::string()));
@@ -426,6 +465,7 @@ SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) co
 void SettingsFile::Save(const Settings& settings, const FrameWindow& frame) const
 {
     const WindowSettings window = frame.CurrentWindowSettings();
+    MakeFolderOf(fileName_);
     FileLock lock(fileName_);
     const std::optional<std::string> text = ReadText(fileName_);
     if (!text)
@@ -441,6 +481,7 @@ void SettingsFile::Save(const Settings& settings, const FrameWindow& frame) cons
 
 void SettingsFile::WriteLastOpen(std::string_view fileName) const
 {
+    MakeFolderOf(fileName_);
     FileLock lock(fileName_);
     const std::optional<std::string> text = ReadText(fileName_);
     if (!text)
