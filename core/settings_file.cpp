@@ -276,15 +276,6 @@ private:
     int fd_ = -1;
 };
 
-// The folder of the file, made when missing so that the lock and the file can
-// be created in it.  Failure shows later as the file that cannot be written.
-void MakeFolderOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.rfind('/');
-    if (slash != std::string::npos && slash > 0)
-        MakeDirectories(fileName.substr(0, slash));
-}
-
 // The file's text, "" when there is no file, nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::string& fileName)
 {
@@ -416,14 +407,24 @@ SettingsLocation LocateSettingsFile(const std::string& nativeExecutableDirectory
     std::optional<std::string> logDirectory = PathFromNative(NativeDefaultLogDirectory());
     if (!logDirectory)
         logDirectory = PathFromNative(nativeExecutableDirectory);
-    return {config + kName, logDirectory.value_or(std::string())};
+    return {config + kName, logDirectory.value_or(std::string()), true};
 }
 
 SettingsFile::SettingsFile() : SettingsFile(LocateSettingsFile(NativeExecutableDirectory())) {}
 
 SettingsFile::SettingsFile(const SettingsLocation& location)
     : SettingsFile(location.fileName, location.programDirectory)
-{}
+{
+    makeFolder_ = location.makeFolder;
+}
+
+void SettingsFile::MakeFolder() const
+{
+    // Failure shows later as the file that cannot be written.
+    const std::size_t slash = fileName_.rfind('/');
+    if (makeFolder_ && slash != std::string::npos && slash > 0)
+        MakeDirectories(fileName_.substr(0, slash));
+}
 
 SettingsFile::SettingsFile(std::string nativeFileName, std::string programDirectory)
     : fileName_(std::move(nativeFileName)), programDirectory_(std::move(programDirectory))
@@ -440,7 +441,7 @@ SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) co
     SettingsLoadResult result;
     WindowSettings window;
     {
-        MakeFolderOf(fileName_);
+        MakeFolder();
         FileLock lock(fileName_);
         const std::optional<std::string> text = ReadText(fileName_);
         IniFile ini(text.value_or(std::string()));
@@ -465,7 +466,7 @@ SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) co
 void SettingsFile::Save(const Settings& settings, const FrameWindow& frame) const
 {
     const WindowSettings window = frame.CurrentWindowSettings();
-    MakeFolderOf(fileName_);
+    MakeFolder();
     FileLock lock(fileName_);
     const std::optional<std::string> text = ReadText(fileName_);
     if (!text)
@@ -481,7 +482,7 @@ void SettingsFile::Save(const Settings& settings, const FrameWindow& frame) cons
 
 void SettingsFile::WriteLastOpen(std::string_view fileName) const
 {
-    MakeFolderOf(fileName_);
+    MakeFolder();
     FileLock lock(fileName_);
     const std::optional<std::string> text = ReadText(fileName_);
     if (!text)

@@ -5,8 +5,8 @@
 // under one exclusive lock (flock on "Rabesko.ini.lock" beside it, since the
 // file itself is replaced), so that the hand-off of a second start and the
 // save at exit never lose each other's keys.  Keys and lines the program does
-// not know are kept as they are.  A write first creates the file's folder when
-// it is missing (the user's configuration folder on a first start).
+// not know are kept as they are.  In the user's configuration folder, a write
+// first creates the folder when it is missing (on a first start).
 #pragma once
 
 #include "core/dos_time.h"
@@ -53,6 +53,9 @@ struct SettingsLocation
     std::string fileName; // file-system name
     // Shift_JIS, with its trailing "/".
     std::string programDirectory;
+    // The user's configuration folder is made at the first write; the
+    // executable's folder never is.
+    bool makeFolder = false;
 };
 
 // Rabesko.ini beside the executable when that folder holds one the user can
@@ -101,6 +104,9 @@ public:
 private:
     std::string fileName_;
     std::string programDirectory_;
+    bool makeFolder_ = false;
+    // Makes the file's folder when it is missing and this file may make it.
+    void MakeFolder() const;
 };
 
 // The record held in an INI text: every key read with its default, and

@@ -97,8 +97,14 @@ TEST_F(SettingsFileTest, FirstRunAndFirstExit)
 
     File().Save(loaded.settings, frame_);
     // Setting first (LastOpen from the start, the rest added at exit), then the
-    // other sections in the order of the save.
-    EXPECT_EQ(ReadFileBytes(Path()), ReadFileBytes(kFixtures + "first_exit.ini"));
+    // other sections in the order of the save.  The FAQ page is where the
+    // program runs from; the fixture has it as the package installs it.
+    std::string firstExit = ReadFileBytes(kFixtures + "first_exit.ini");
+    const std::string installedFaq = "AppFile3=xdg-open /usr/share/rabesko/faq.html\r\n";
+    ASSERT_NE(firstExit.find(installedFaq), std::string::npos);
+    firstExit.replace(firstExit.find(installedFaq), installedFaq.size(),
+                      "AppFile3=" + FaqToolCommandLine() + "\r\n");
+    EXPECT_EQ(ReadFileBytes(Path()), firstExit);
 
     // The next start reads back what the first exit wrote.
     FakeFrame next;
@@ -382,6 +388,7 @@ TEST_F(SettingsLocationTest, BesideTheProgramOnlyWhereTheUserCanWriteAFileThere)
 
         const SettingsLocation location = LocateSettingsFile(Program());
         EXPECT_EQ(location.fileName, dir_ / c.expected);
+        EXPECT_EQ(location.makeFolder, !c.fileBeside);
         // "$$$": the program's folder in portable use, else the default log folder.
         EXPECT_EQ(location.programDirectory, c.fileBeside ? Program() : dir_ / "home/nifterm/");
         ::unlink(beside.c_str());

@@ -6,6 +6,7 @@
 #include "core/message_file.h"
 #include "core/paths.h"
 #include "core/reservation_list.h"
+#include "core/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,9 +43,11 @@ class TestNifTermStandin : public QObject
 private slots:
     void newMessageReachesTheEditorAndTheList_data();
     void newMessageReachesTheEditorAndTheList();
+    void withNoSettingBothUseTheSameLogFolder();
 
 private:
     QString StartStandin(const QString& logDirectory, const QString& editor, const QString& kind);
+    static QString WriteRecordingEditor(const QTemporaryDir& temporary, QString& recorded);
     std::unique_ptr<QProcess> process_;
 };
 
@@ -56,6 +59,23 @@ QString TestNifTermStandin::StartStandin(const QString& logDirectory, const QStr
                     {QStringLiteral("--log-dir"), logDirectory, QStringLiteral("--editor"), editor,
                      QStringLiteral("--new"), kind});
     return process_->waitForStarted() ? QString() : process_->errorString();
+}
+
+// A script that keeps its arguments in `recorded`; empty when it cannot be
+// written.
+QString TestNifTermStandin::WriteRecordingEditor(const QTemporaryDir& temporary, QString& recorded)
+{
+    recorded = temporary.filePath(QStringLiteral("editor-arguments"));
+    const QString editor = temporary.filePath(QStringLiteral("editor.sh"));
+    QFile script(editor);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
+                 QFile::encodeName(recorded) + "'\n");
+    script.close();
+    if (!script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return {};
+    return editor;
 }
 
 void TestNifTermStandin::newMessageReachesTheEditorAndTheList_data()
@@ -78,16 +98,9 @@ void TestNifTermStandin::newMessageReachesTheEditorAndTheList()
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
     const QString logDirectory = temporary.filePath(QString::fromUtf8("ログ dir"));
-    const QString recorded = temporary.filePath(QStringLiteral("editor-arguments"));
-    const QString editor = temporary.filePath(QStringLiteral("editor.sh"));
-    {
-        QFile script(editor);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
-                     QFile::encodeName(recorded) + "'\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    QString recorded;
+    const QString editor = WriteRecordingEditor(temporary, recorded);
+    QVERIFY(!editor.isEmpty());
 
     QCOMPARE(StartStandin(logDirectory, editor, kind), QString());
     QTRY_VERIFY(QFile::exists(recorded));
@@ -116,6 +129,51 @@ void TestNifTermStandin::newMessageReachesTheEditorAndTheList()
     QVERIFY(sjis.has_value());
     QCOMPARE(ScanReservationList(bytes, ReservationScope::Next), std::vector<std::string>{*sjis});
     QCOMPARE(ScanReservationList(bytes, ReservationScope::All), std::vector<std::string>{*sjis});
+}
+
+void TestNifTermStandin::withNoSettingBothUseTheSameLogFolder()
+{
+    // A fresh account: its home folder holds nothing yet, and neither program
+    // is told where NifTerm's log folder is.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString home = temporary.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QString recorded;
+    const QString editor = WriteRecordingEditor(temporary, recorded);
+    QVERIFY(!editor.isEmpty());
+
+    process_ = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    process_->setProcessEnvironment(environment);
+    process_->start(StandinPath(), {QStringLiteral("--editor"), editor, QStringLiteral("--new"),
+                                    QStringLiteral("forum")});
+    QVERIFY2(process_->waitForStarted(), qPrintable(process_->errorString()));
+    QTRY_VERIFY(QFile::exists(recorded));
+    process_->kill();
+    process_->waitForFinished();
+    const QStringList arguments =
+        QFile::decodeName(ReadAll(recorded)).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QCOMPARE(arguments.size(), 1);
+    const QString upload = QFileInfo(arguments.front()).dir().path();
+
+    // Rabesko installed (no Rabesko.ini beside it) under the same account.
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const SettingsLocation location = LocateSettingsFile(
+        QFile::encodeName(temporary.filePath(QStringLiteral("bin/"))).toStdString());
+    qputenv("HOME", savedHome);
+    const std::string rabeskoUpload =
+        NormalizeDirectory(location.programDirectory, DirectoryMode::ForJoining) + "/UPLOAD";
+    QCOMPARE(QString::fromStdString(rabeskoUpload), upload);
+    QCOMPARE(upload, home + QStringLiteral("/nifterm/UPLOAD"));
+
+    // Rabesko's 予約を開く finds the message in the list there.
+    const QByteArray list = ReadAll(home + QStringLiteral("/nifterm/todolst2.dat"));
+    const std::string_view bytes(list.constData(), static_cast<std::size_t>(list.size()));
+    QCOMPARE(ScanReservationList(bytes, ReservationScope::Next),
+             std::vector<std::string>{QFile::encodeName(arguments.front()).toStdString()});
 }
 
 QTEST_GUILESS_MAIN(TestNifTermStandin)
