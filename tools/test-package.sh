@@ -74,8 +74,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null ||
-  fail "apt-get install $deb failed"
+# Its dependencies only: the recommended packages are checked above as fields,
+# and the scenario needs none of them.
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
+  >/dev/null || fail "apt-get install $deb failed"
 [ -x /usr/bin/rabesko ] || fail "/usr/bin/rabesko is not installed"
 as_root useradd --create-home --shell /bin/bash "$user"
 home=$(getent passwd "$user" | cut -d: -f6)

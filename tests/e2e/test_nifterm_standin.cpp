@@ -46,19 +46,39 @@ private slots:
     void withNoSettingBothUseTheSameLogFolder();
 
 private:
-    QString StartStandin(const QString& logDirectory, const QString& editor, const QString& kind);
+    QString StartStandin(const QString& logDirectory, const QString& editor, const QString& kind,
+                         const QString& home = {});
+    QStringList EditorArguments(const QString& recorded);
     static QString WriteRecordingEditor(const QTemporaryDir& temporary, QString& recorded);
     std::unique_ptr<QProcess> process_;
 };
 
+// An empty `logDirectory` leaves the stand-in's default; a `home` replaces $HOME.
 QString TestNifTermStandin::StartStandin(const QString& logDirectory, const QString& editor,
-                                         const QString& kind)
+                                         const QString& kind, const QString& home)
 {
     process_ = std::make_unique<QProcess>();
-    process_->start(StandinPath(),
-                    {QStringLiteral("--log-dir"), logDirectory, QStringLiteral("--editor"), editor,
-                     QStringLiteral("--new"), kind});
+    QStringList arguments{QStringLiteral("--editor"), editor, QStringLiteral("--new"), kind};
+    if (!logDirectory.isEmpty())
+        arguments << QStringLiteral("--log-dir") << logDirectory;
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        process_->setProcessEnvironment(environment);
+    }
+    process_->start(StandinPath(), arguments);
     return process_->waitForStarted() ? QString() : process_->errorString();
+}
+
+// Once the stand-in has started the editor: the stand-in ended, and the
+// arguments the editor got (none when it was not started).
+QStringList TestNifTermStandin::EditorArguments(const QString& recorded)
+{
+    if (!QTest::qWaitFor([&] { return QFile::exists(recorded); }, 10000))
+        qWarning("the editor was not started");
+    process_->kill();
+    process_->waitForFinished();
+    return QFile::decodeName(ReadAll(recorded)).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
 // A script that keeps its arguments in `recorded`; empty when it cannot be
@@ -103,13 +123,9 @@ void TestNifTermStandin::newMessageReachesTheEditorAndTheList()
     QVERIFY(!editor.isEmpty());
 
     QCOMPARE(StartStandin(logDirectory, editor, kind), QString());
-    QTRY_VERIFY(QFile::exists(recorded));
-    process_->kill();
-    process_->waitForFinished();
 
     // The editor got one argument: the full path of a new file in UPLOAD.
-    const QStringList arguments =
-        QFile::decodeName(ReadAll(recorded)).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const QStringList arguments = EditorArguments(recorded);
     QCOMPARE(arguments.size(), 1);
     const QFileInfo message(arguments.front());
     QVERIFY(message.isAbsolute());
@@ -143,18 +159,8 @@ void TestNifTermStandin::withNoSettingBothUseTheSameLogFolder()
     const QString editor = WriteRecordingEditor(temporary, recorded);
     QVERIFY(!editor.isEmpty());
 
-    process_ = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    process_->setProcessEnvironment(environment);
-    process_->start(StandinPath(), {QStringLiteral("--editor"), editor, QStringLiteral("--new"),
-                                    QStringLiteral("forum")});
-    QVERIFY2(process_->waitForStarted(), qPrintable(process_->errorString()));
-    QTRY_VERIFY(QFile::exists(recorded));
-    process_->kill();
-    process_->waitForFinished();
-    const QStringList arguments =
-        QFile::decodeName(ReadAll(recorded)).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QCOMPARE(StartStandin({}, editor, QStringLiteral("forum"), home), QString());
+    const QStringList arguments = EditorArguments(recorded);
     QCOMPARE(arguments.size(), 1);
     const QString upload = QFileInfo(arguments.front()).dir().path();
 
