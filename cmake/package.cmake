@@ -6,12 +6,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Rabesko developers")
 set(CPACK_PACKAGE_CONTACT "Rabesko developers <rabesko@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor of Japanese messages for the terminal program NifTerm")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "editor of Japanese messages for the terminal program NifTerm
- Rabesko is NifTerm's external editor. It edits forum posts, mails and board
- posts kept as Shift_JIS files with their header lines, and keeps every byte
- of them. It offers header templates, line alignment, indentation, quoted
- paste, a message check and NifTerm's send reservations.")
+# The long description; cpack puts the summary above it and indents it.
+set(CPACK_PACKAGE_DESCRIPTION
+  "Rabesko is NifTerm's external editor. It edits forum posts, mails and board
+posts kept as Shift_JIS files with their header lines, and keeps every byte
+of them. It offers header templates, line alignment, indentation, quoted
+paste, a message check and NifTerm's send reservations.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -91,8 +91,9 @@ scenario() {
   upload="$HOME/nifterm/UPLOAD"
   mkdir -p "$upload"
   message="$upload/99123101.stx"
-  # "SUB:テスト" and a body line, in Shift_JIS.
-  printf 'SUB:\x83\x65\x83\x58\x83\x67\r\nbody\r\n' >"$message"
+  # A subject that becomes the document's caption, and a body line in
+  # Shift_JIS ("本文").
+  printf 'SUB:hand-off check\r\n\x96\x7B\x95\xB6\r\n' >"$message"
 
   /usr/bin/rabesko >"$runtime/first.log" 2>&1 &
   first=$!
@@ -112,11 +113,12 @@ scenario() {
     echo "the later start ended with $status" >&2
     exit 1
   }
+  # The frame's title shows the maximised document's caption.
   for _ in $(seq 100); do
-    xwininfo -root -tree 2>/dev/null | grep -qi '99123101' && break
+    xwininfo -root -tree 2>/dev/null | grep -q '"Rabesko - \[hand-off check\]"' && break
     sleep 0.2
   done
-  xwininfo -root -tree | grep -qi '99123101' || {
+  xwininfo -root -tree | grep -q '"Rabesko - \[hand-off check\]"' || {
     xwininfo -root -tree | grep -i rabesko
     echo "the handed message did not open" >&2
     exit 1
