@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the core
 # tests, the same core tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the fuzz targets for a bounded time, the offscreen widget tests and the tests
-# that need a real X server (each under its own Xvfb).
+# that need a real X server (each under its own Xvfb), and the Debian package
+# installed and tried by a new user.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
@@ -25,6 +26,8 @@ echo "== core tests under ASan and UBSan"
 (cd build-asan && ctest --output-on-failure) || status=1
 echo "== fuzz targets"
 (cd build-fuzz && ctest --output-on-failure) || status=1
-echo "== core, widget and X server tests"
+echo "== core, widget and X server tests, desktop metadata"
 (cd build && ctest --output-on-failure) || status=1
+echo "== the Debian package, installed and used by a new user"
+tools/test-package.sh build || status=1
 exit $status

@@ -13,6 +13,13 @@ inline constexpr std::string_view kAppCaption = "Rabesko";
 // --- settings file
 inline constexpr std::string_view kCannotWrite = "%s に書き込めません";
 
+// --- external tools
+inline constexpr std::string_view kToolCaption = "Rabesko - 外部ツール";
+// The program named first in a tool's command line could not be started.
+inline constexpr std::string_view kToolNotStarted =
+    "%s を起動できません。\n\n"
+    "[ｵﾌﾟｼｮﾝ(O)-外部ツール(O)]の設定と、そのプログラムがインストールされているか確認して下さい。";
+
 // --- message files and the reservation list
 inline constexpr std::string_view kUntitledCaption = "無題 "; // followed by the number
 inline constexpr std::string_view kLoadingStatus = "読込中:";

@@ -3,9 +3,12 @@
 #include "core/codec.h"
 #include "core/sjis.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rabesko {
@@ -137,6 +140,95 @@ std::string NativeExecutableDirectory()
 std::string ExecutableDirectory()
 {
     return PathFromNative(NativeExecutableDirectory()).value_or(std::string());
+}
+
+std::string NativeDataDirectory()
+{
+    std::string folder = NativeExecutableDirectory(); // ends in "/"
+    if (folder.size() < 2)
+        return {};
+    folder.resize(folder.rfind('/', folder.size() - 2) + 1);
+    return folder + "share/rabesko/";
+}
+
+std::string NativeHomeDirectory()
+{
+    std::string home;
+    if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment && *fromEnvironment)
+        home = fromEnvironment;
+    if (home.empty()) {
+        struct passwd entry
+        {};
+        struct passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+            found->pw_dir)
+            home = found->pw_dir;
+    }
+    if (home.empty() || home.front() != '/')
+        return {};
+    if (home.back() != '/')
+        home += '/';
+    return home;
+}
+
+std::string NativeUserConfigDirectory()
+{
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+        base = config;
+        if (base.back() != '/')
+            base += '/';
+    } else {
+        base = NativeHomeDirectory();
+        if (base.empty())
+            return {};
+        base += ".config/";
+    }
+    return base + "rabesko/";
+}
+
+std::string NativeDefaultLogDirectory()
+{
+    const std::string home = NativeHomeDirectory();
+    return home.empty() ? std::string() : home + "nifterm/";
+}
+
+bool MakeDirectories(const std::string& nativePath)
+{
+    struct stat st
+    {};
+    if (nativePath.empty())
+        return false;
+    if (::stat(nativePath.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    std::size_t end = nativePath.size();
+    while (end > 1 && nativePath[end - 1] == '/')
+        --end;
+    const std::size_t slash = nativePath.rfind('/', end - 1);
+    if (slash != std::string::npos && slash > 0 && !MakeDirectories(nativePath.substr(0, slash)))
+        return false;
+    if (::mkdir(nativePath.substr(0, end).c_str(), 0700) == 0 || errno == EEXIST)
+        return ::stat(nativePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return false;
+}
+
+std::string NearestExistingDirectory(std::string_view nativePath)
+{
+    std::string path(nativePath);
+    while (!path.empty()) {
+        struct stat st
+        {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return path;
+        while (!path.empty() && path.back() == '/')
+            path.pop_back();
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos)
+            break;
+        path.resize(slash + 1);
+    }
+    return "/";
 }
 
 namespace {

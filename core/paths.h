@@ -45,6 +45,36 @@ std::string NativeExecutableDirectory();
 // Shift_JIS cannot hold it.
 std::string ExecutableDirectory();
 
+// The program's own data folder, share/rabesko/ beside the executable's
+// folder (/usr/share/rabesko/ for /usr/bin/rabesko), whatever the prefix it
+// is installed under; the build puts a copy at the same place relative to
+// the built program.  Empty when the executable's folder cannot be read.
+std::string NativeDataDirectory();
+
+// --- the user's folders (file-system names, each with its trailing "/"; empty
+// when the home folder is unknown)
+
+// $HOME, else the home folder of the password database.
+std::string NativeHomeDirectory();
+
+// Where an installed program keeps its settings: $XDG_CONFIG_HOME/rabesko/
+// (an absolute $XDG_CONFIG_HOME only, as the base-directory rules say), else
+// ~/.config/rabesko/.
+std::string NativeUserConfigDirectory();
+
+// NifTerm's log folder until one is set: ~/nifterm/.  The NifTerm stand-in
+// uses the same folder, so the two work together on a fresh account.  Nothing
+// creates it before it is used.
+std::string NativeDefaultLogDirectory();
+
+// Creates the folder and its missing parents (each new one private to the
+// user, 0700); true when it exists as a folder afterwards.
+bool MakeDirectories(const std::string& nativePath);
+
+// The nearest folder that exists, walking up from the file-system name
+// `nativePath`; "/" when none does.
+std::string NearestExistingDirectory(std::string_view nativePath);
+
 // --- message files and the registry of open files (file-system names)
 
 // The Shift_JIS text of a file-system name, for captions and messages.  A

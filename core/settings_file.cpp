@@ -339,23 +339,28 @@ void WriteSettings(IniFile& ini, const Settings& settings, const WindowSettings&
     ForEachField(settings, write);
 }
 
+std::string FaqToolCommandLine()
+{
+    const std::string page =
+        PathFromNative(NativeDataDirectory() + "faq.html").value_or("/usr/share/rabesko/faq.html");
+    // A folder name with blanks stays one argument.
+    const bool blank = page.find_first_of(" \t") != std::string::npos;
+    return blank ? "xdg-open \"" + page + "\"" : "xdg-open " + page;
+}
+
 void ApplyToolDefaults(Settings::ToolsSection& tools)
 {
-    struct Tool
-    {
-        std::string_view name; // UTF-8
-        std::string_view file;
-    };
-    static constexpr Tool kBuiltIn[3] = {
-        {"&1 電卓&&関数電卓", "gnome-calculator"},
-        {"メモ帳へ渡す(&M)", "xdg-open %1"},
-        {"FA&Q集", "xdg-open /usr/share/doc/rabesko/faq.html"},
-    };
+    // What a Debian desktop with the package's recommendations has: xcalc
+    // (x11-apps), the desktop's own choice of program through xdg-open
+    // (xdg-utils), and the FAQ page installed with the program.
+    static constexpr std::string_view kNames[3] = {"&1 電卓&&関数電卓", "メモ帳へ渡す(&M)",
+                                                   "FA&Q集"}; // UTF-8
+    const std::string files[3] = {"xcalc", "xdg-open %1", FaqToolCommandLine()};
     for (std::size_t n = 0; n < 3; ++n) {
         if (tools.AppName[n] == kToolDefaultMarker)
-            tools.AppName[n] = Sjis(kBuiltIn[n].name);
+            tools.AppName[n] = Sjis(kNames[n]);
         if (tools.AppFile[n] == kToolDefaultMarker)
-            tools.AppFile[n] = Sjis(kBuiltIn[n].file);
+            tools.AppFile[n] = files[n];
     }
 }
 
@@ -399,9 +404,43 @@ void ReplaceSettingsFile(const std::string& fileName, std::string_view text,
 
 } // namespace
 
-SettingsFile::SettingsFile()
-    : SettingsFile(NativeExecutableDirectory() + "Rabesko.ini", ExecutableDirectory())
-{}
+SettingsLocation LocateSettingsFile(const std::string& nativeExecutableDirectory)
+{
+    static constexpr const char* kName = "Rabesko.ini";
+    if (!nativeExecutableDirectory.empty()) {
+        const std::string beside = nativeExecutableDirectory + kName;
+        struct stat st
+        {};
+        if (::stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(beside.c_str(), W_OK) == 0) {
+            return {beside, PathFromNative(nativeExecutableDirectory).value_or(std::string())};
+        }
+    }
+    const std::string config = NativeUserConfigDirectory();
+    if (config.empty()) // no home folder: beside the executable, whatever comes of it
+        return {nativeExecutableDirectory + kName,
+                PathFromNative(nativeExecutableDirectory).value_or(std::string())};
+    std::optional<std::string> logDirectory = PathFromNative(NativeDefaultLogDirectory());
+    if (!logDirectory)
+        logDirectory = PathFromNative(nativeExecutableDirectory);
+    return {config + kName, logDirectory.value_or(std::string()), true};
+}
+
+SettingsFile::SettingsFile() : SettingsFile(LocateSettingsFile(NativeExecutableDirectory())) {}
+
+SettingsFile::SettingsFile(const SettingsLocation& location)
+    : SettingsFile(location.fileName, location.programDirectory)
+{
+    makeFolder_ = location.makeFolder;
+}
+
+void SettingsFile::MakeFolder() const
+{
+    // Failure shows later as the file that cannot be written.
+    const std::size_t slash = fileName_.rfind('/');
+    if (makeFolder_ && slash != std::string::npos && slash > 0)
+        MakeDirectories(fileName_.substr(0, slash));
+}
 
 SettingsFile::SettingsFile(std::string nativeFileName, std::string programDirectory)
     : fileName_(std::move(nativeFileName)), programDirectory_(std::move(programDirectory))
@@ -418,6 +457,7 @@ SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) co
     SettingsLoadResult result;
     WindowSettings window;
     {
+        MakeFolder();
         FileLock lock(fileName_);
         const std::optional<std::string> text = ReadText(fileName_);
         IniFile ini(text.value_or(std::string()));
@@ -442,6 +482,7 @@ SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) co
 void SettingsFile::Save(const Settings& settings, const FrameWindow& frame) const
 {
     const WindowSettings window = frame.CurrentWindowSettings();
+    MakeFolder();
     FileLock lock(fileName_);
     const std::optional<std::string> text = ReadText(fileName_);
     if (!text)
@@ -457,6 +498,7 @@ void SettingsFile::Save(const Settings& settings, const FrameWindow& frame) cons
 
 void SettingsFile::WriteLastOpen(std::string_view fileName) const
 {
+    MakeFolder();
     FileLock lock(fileName_);
     const std::optional<std::string> text = ReadText(fileName_);
     if (!text)

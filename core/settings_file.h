@@ -6,7 +6,9 @@
 // file itself is replaced), so that the hand-off of a second start and the
 // save at exit never lose each other's keys.  Keys and lines the program does
 // not know are kept as they are.  Temporary files of the file that a killed
-// process left beside it are removed at the next write.
+// process left beside it are removed at the next write.  In the user's
+// configuration folder, a write first creates the folder when it is missing
+// (on a first start).
 #pragma once
 
 #include "core/dos_time.h"
@@ -46,11 +48,32 @@ struct SettingsLoadResult
     std::optional<std::string> error;
 };
 
+// Where the settings file is, and what Environment/NifTerm's "$$$" stands for
+// there.
+struct SettingsLocation
+{
+    std::string fileName; // file-system name
+    // Shift_JIS, with its trailing "/".
+    std::string programDirectory;
+    // The user's configuration folder is made at the first write; the
+    // executable's folder never is.
+    bool makeFolder = false;
+};
+
+// Rabesko.ini beside the executable when that folder holds one the user can
+// write (portable use, and the tests); "$$$" is then that folder.  Otherwise
+// Rabesko.ini in the user's configuration folder (NativeUserConfigDirectory),
+// made at its first write, so that an installed program works for every
+// account; "$$$" is then the default log folder (NativeDefaultLogDirectory).
+// `nativeExecutableDirectory` has its trailing "/".
+SettingsLocation LocateSettingsFile(const std::string& nativeExecutableDirectory);
+
 class SettingsFile
 {
 public:
-    // Rabesko.ini in the directory of the running executable.
+    // The settings file of the running executable (LocateSettingsFile).
     SettingsFile();
+    explicit SettingsFile(const SettingsLocation& location);
     // `nativeFileName`: the file-system name of the file; `programDirectory`:
     // the path (with its trailing "/") that Environment/NifTerm takes when it
     // holds "$$$" or is missing.
@@ -58,6 +81,8 @@ public:
 
     // The file's path as messages show it (Shift_JIS).
     std::string ShownPath() const;
+    // The file-system name of the file.
+    const std::string& NativeFileName() const { return fileName_; }
 
     // Reads the record and gives the Window section to the frame; then writes
     // Setting/LastOpen as the current date and time, measures the clock
@@ -81,6 +106,9 @@ public:
 private:
     std::string fileName_;
     std::string programDirectory_;
+    bool makeFolder_ = false;
+    // Makes the file's folder when it is missing and this file may make it.
+    void MakeFolder() const;
 };
 
 // The record held in an INI text: every key read with its default, and
@@ -98,6 +126,10 @@ void WriteSettings(IniFile& ini, const Settings& settings, const WindowSettings&
 // Replaces each of the first three tool entries' name and command line that
 // still holds kToolDefaultMarker by the built-in tool of that place.
 void ApplyToolDefaults(Settings::ToolsSection& tools);
+
+// The third built-in tool: xdg-open with the FAQ page in the program's data
+// folder (NativeDataDirectory).
+std::string FaqToolCommandLine();
 
 // Low 8 bits of (current time - file time), both packed: the file time is -1
 // when the file is not found.

@@ -2,6 +2,7 @@
 
 #include "core/codec.h"
 #include "core/ini_file.h"
+#include "core/paths.h"
 #include "core/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST(SettingsRead, ToolDefaultsOnlyForMissingEntries)
                       "AppFile3=/Tools/View %1\r\n");
     ApplyToolDefaults(s.Tools);
     EXPECT_EQ(s.Tools.AppName[0], Sjis("&1 電卓&&関数電卓"));
-    EXPECT_EQ(s.Tools.AppFile[0], "gnome-calculator");
+    EXPECT_EQ(s.Tools.AppFile[0], "xcalc");
     EXPECT_EQ(s.Tools.AppName[1], "");
     EXPECT_EQ(s.Tools.AppFile[1], "");
     EXPECT_EQ(s.Tools.AppName[2], Sjis("FA&Q集"));
@@ -179,7 +180,12 @@ TEST(SettingsRead, ToolDefaultsOnlyForMissingEntries)
     ApplyToolDefaults(fresh.Tools);
     EXPECT_EQ(fresh.Tools.AppName[1], Sjis("メモ帳へ渡す(&M)"));
     EXPECT_EQ(fresh.Tools.AppFile[1], "xdg-open %1");
-    EXPECT_EQ(fresh.Tools.AppFile[2], "xdg-open /usr/share/doc/rabesko/faq.html");
+    // The FAQ page installed beside the program: share/rabesko/ next to its folder.
+    std::string exe = NativeExecutableDirectory();
+    exe.pop_back();
+    const std::string prefix = exe.substr(0, exe.rfind('/') + 1);
+    EXPECT_EQ(fresh.Tools.AppFile[2], "xdg-open " + prefix + "share/rabesko/faq.html");
+    EXPECT_EQ(FaqToolCommandLine(), fresh.Tools.AppFile[2]);
 }
 
 TEST(SettingsRead, WindowPositionBeyondTheScreenStartsAtZero)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
@@ -96,8 +97,14 @@ TEST_F(SettingsFileTest, FirstRunAndFirstExit)
 
     File().Save(loaded.settings, frame_);
     // Setting first (LastOpen from the start, the rest added at exit), then the
-    // other sections in the order of the save.
-    EXPECT_EQ(ReadFileBytes(Path()), ReadFileBytes(kFixtures + "first_exit.ini"));
+    // other sections in the order of the save.  The FAQ page is where the
+    // program runs from; the fixture has it as the package installs it.
+    std::string firstExit = ReadFileBytes(kFixtures + "first_exit.ini");
+    const std::string installedFaq = "AppFile3=xdg-open /usr/share/rabesko/faq.html\r\n";
+    ASSERT_NE(firstExit.find(installedFaq), std::string::npos);
+    firstExit.replace(firstExit.find(installedFaq), installedFaq.size(),
+                      "AppFile3=" + FaqToolCommandLine() + "\r\n");
+    EXPECT_EQ(ReadFileBytes(Path()), firstExit);
 
     // The next start reads back what the first exit wrote.
     FakeFrame next;
@@ -218,7 +225,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsReadAndReportedOnce)
     EXPECT_EQ(loaded.error, CannotWriteMessage(Path()));
     // The rest of start-up still happens.
     EXPECT_EQ(loaded.settings.Environment.Width, 60);
-    EXPECT_EQ(loaded.settings.Tools.AppFile[0], "gnome-calculator");
+    EXPECT_EQ(loaded.settings.Tools.AppFile[0], "xcalc");
     ASSERT_TRUE(frame_.applied);
     EXPECT_EQ(frame_.applied->Left, 0);
     EXPECT_EQ(frame_.applied->Top, -50);
@@ -315,6 +322,155 @@ TEST(PackDosDateTime, FieldsAndRange)
     EXPECT_EQ(PackDosDateTime(t), 0u);
     t.tm_year = 2099 - 1900;
     EXPECT_NE(PackDosDateTime(t), 0u);
+}
+
+// --- where the file is
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class SettingsLocationTest : public ::testing::Test
+{
+protected:
+    SettingsLocationTest()
+    {
+        ::mkdir(Program().c_str(), 0755);
+        ::mkdir(Home().c_str(), 0755);
+    }
+    std::string Program() const { return dir_ / "bin/"; }
+    std::string Home() const { return dir_ / "home/"; }
+
+    TempDir dir_;
+    ScopedEnvironment home_{"HOME", (dir_ / "home").c_str()};
+};
+
+TEST_F(SettingsLocationTest, BesideTheProgramOnlyWhereTheUserCanWriteAFileThere)
+{
+    struct Case
+    {
+        const char* what;
+        const char* xdgConfigHome; // nullptr: unset
+        bool fileBeside;
+        bool folderBeside;
+        std::string expected; // under the temporary folder
+    };
+    const Case cases[] = {
+        {"portable: a file beside the program", nullptr, true, false, "bin/Rabesko.ini"},
+        {"installed: nothing beside the program", nullptr, false, false,
+         "home/.config/rabesko/Rabesko.ini"},
+        {"a folder by that name is no settings file", nullptr, false, true,
+         "home/.config/rabesko/Rabesko.ini"},
+        {"XDG_CONFIG_HOME", "@/config", false, false, "config/rabesko/Rabesko.ini"},
+        {"XDG_CONFIG_HOME with a trailing slash", "@/config/", false, false,
+         "config/rabesko/Rabesko.ini"},
+        {"a relative XDG_CONFIG_HOME is ignored", "config", false, false,
+         "home/.config/rabesko/Rabesko.ini"},
+        {"an empty XDG_CONFIG_HOME is ignored", "", false, false,
+         "home/.config/rabesko/Rabesko.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string xdg = c.xdgConfigHome ? c.xdgConfigHome : "";
+        if (xdg.starts_with('@'))
+            xdg = dir_.path() + xdg.substr(1);
+        ScopedEnvironment config("XDG_CONFIG_HOME", c.xdgConfigHome ? xdg.c_str() : nullptr);
+        const std::string beside = Program() + "Rabesko.ini";
+        if (c.fileBeside)
+            WriteFileBytes(beside, "");
+        if (c.folderBeside)
+            ::mkdir(beside.c_str(), 0755);
+
+        const SettingsLocation location = LocateSettingsFile(Program());
+        EXPECT_EQ(location.fileName, dir_ / c.expected);
+        EXPECT_EQ(location.makeFolder, !c.fileBeside);
+        // "$$$": the program's folder in portable use, else the default log folder.
+        EXPECT_EQ(location.programDirectory, c.fileBeside ? Program() : dir_ / "home/nifterm/");
+        ::unlink(beside.c_str());
+        ::rmdir(beside.c_str());
+    }
+}
+
+TEST_F(SettingsLocationTest, ReadOnlyFileBesideTheProgramIsLeftForTheUsersOwn)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const std::string beside = Program() + "Rabesko.ini";
+    WriteFileBytes(beside, "[Window]\r\nLeft=7\r\n");
+    ASSERT_EQ(::chmod(beside.c_str(), 0444), 0);
+    ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(LocateSettingsFile(Program()).fileName, Home() + ".config/rabesko/Rabesko.ini");
+}
+
+TEST_F(SettingsLocationTest, TheUsersFolderIsMadeAtTheFirstWriteAndCarriesTheHandOff)
+{
+    ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+    const SettingsFile file(LocateSettingsFile(Program()));
+    const std::string folder = Home() + ".config/rabesko";
+    struct stat st
+    {};
+    ASSERT_NE(::stat(folder.c_str(), &st), 0) << "made before it was needed";
+
+    // A later start may be the first ever to write.
+    file.WriteLastOpen("/home/user/nifterm/UPLOAD/99123101.stx");
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(file.ReadLastOpen(), "/home/user/nifterm/UPLOAD/99123101.stx");
+
+    FakeFrame frame;
+    const FixedClock clock{LocalTime(2024, 5, 1, 9, 5, 3)};
+    const SettingsLoadResult loaded = file.Load(frame, clock);
+    EXPECT_EQ(loaded.error, std::nullopt);
+    EXPECT_EQ(loaded.settings.Environment.NifTerm, Home() + "nifterm/");
+    file.Save(loaded.settings, frame);
+    const IniFile saved(ReadFileBytes(folder + "/Rabesko.ini"));
+    EXPECT_EQ(saved.Get("Environment", "NifTerm"), Home() + "nifterm");
+    EXPECT_EQ(saved.Get("Setting", "LastOpen"), "2024/05/01 9:05:03");
+    // The log folder is left until something uses it.
+    EXPECT_NE(::stat((Home() + "nifterm").c_str(), &st), 0);
+}
+
+TEST_F(SettingsLocationTest, AFolderThatCannotBeMadeIsAFileThatCannotBeWritten)
+{
+    // A file where the configuration folder should be.
+    WriteFileBytes(dir_ / "config", "");
+    ScopedEnvironment config("XDG_CONFIG_HOME", (dir_ / "config").c_str());
+    const SettingsFile file(LocateSettingsFile(Program()));
+    const std::string expected = dir_ / "config/rabesko/Rabesko.ini に書き込めません";
+    try {
+        file.WriteLastOpen("/x.stx");
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), Sjis(expected));
+    }
+    FakeFrame frame;
+    const SettingsLoadResult loaded = file.Load(frame, FixedClock{0});
+    EXPECT_EQ(loaded.error, Sjis(expected));
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 // runs the real program as the running instance too and follows it through
 // its windows.
 //
-// The program keeps Rabesko.ini beside its executable, so it runs from a copy
-// in a temporary folder, and its instances meet in a runtime folder of this
-// test's own, never in the user's.
+// The program keeps Rabesko.ini beside its executable when one is there, so it
+// runs from a copy in a temporary folder that holds one, and its instances
+// meet in a runtime folder of this test's own, never in the user's.  The
+// user's configuration folder is pointed below a plain file, so that a start
+// which does not take the file beside it fails instead of writing elsewhere.
 #include "core/dos_time.h"
 #include "core/paths.h"
 #include "core/settings_file.h"
@@ -193,6 +195,9 @@ void TestHandOff::initTestCase()
 
     programFolder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(programFolder_->isValid());
+    const QString noConfig = programFolder_->filePath(QStringLiteral("no-config"));
+    QVERIFY(WriteFile(noConfig, {}));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(noConfig));
     program_ = programFolder_->filePath(QStringLiteral("rabesko"));
 
     // Instances meet under a name taken from their executable's path: this
@@ -219,8 +224,8 @@ void TestHandOff::init()
 {
     work_ = std::make_unique<QTemporaryDir>();
     QVERIFY(work_->isValid());
-    // Each test starts from the default settings.
-    QFile::remove(IniPath());
+    // Each test starts from the default settings, in the file beside the program.
+    QVERIFY(WriteFile(IniPath(), {}));
 }
 
 void TestHandOff::cleanup()
@@ -562,7 +567,8 @@ void TestHandOff::failedWriteEndsTheLaterStartWithoutWaking()
     const QString path = Work(QStringLiteral("a.txt"));
     QVERIFY(WriteFile(path, "body\r\n"));
     CHECKED(StartFirst());
-    // A folder in the settings file's place cannot be written.
+    // A folder in the settings file's place cannot be written (and the real
+    // program's other place, the configuration folder, cannot be made).
     QVERIFY(QFile::remove(IniPath()));
     QVERIFY(QDir().mkdir(IniPath()));
     const QString cannotWrite = IniPath() + Text(" に書き込めません");
@@ -587,6 +593,7 @@ void TestHandOff::failedWriteEndsTheLaterStartWithoutWaking()
 
     // A start that can write is the first to wake the running instance.
     QVERIFY(QDir(IniPath()).removeRecursively());
+    QVERIFY(WriteFile(IniPath(), {}));
     const QString next = Work(QStringLiteral("next.txt"));
     QVERIFY(WriteFile(next, "next\r\n"));
     CHECKED(RunLater({next}, work_->path(), later));

@@ -6,6 +6,7 @@
 #include "core/message_file.h"
 #include "core/paths.h"
 #include "core/reservation_list.h"
+#include "core/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,20 +43,59 @@ class TestNifTermStandin : public QObject
 private slots:
     void newMessageReachesTheEditorAndTheList_data();
     void newMessageReachesTheEditorAndTheList();
+    void withNoSettingBothUseTheSameLogFolder();
 
 private:
-    QString StartStandin(const QString& logDirectory, const QString& editor, const QString& kind);
+    QString StartStandin(const QString& logDirectory, const QString& editor, const QString& kind,
+                         const QString& home = {});
+    QStringList EditorArguments(const QString& recorded);
+    static QString WriteRecordingEditor(const QTemporaryDir& temporary, QString& recorded);
     std::unique_ptr<QProcess> process_;
 };
 
+// An empty `logDirectory` leaves the stand-in's default; a `home` replaces $HOME.
 QString TestNifTermStandin::StartStandin(const QString& logDirectory, const QString& editor,
-                                         const QString& kind)
+                                         const QString& kind, const QString& home)
 {
     process_ = std::make_unique<QProcess>();
-    process_->start(StandinPath(),
-                    {QStringLiteral("--log-dir"), logDirectory, QStringLiteral("--editor"), editor,
-                     QStringLiteral("--new"), kind});
+    QStringList arguments{QStringLiteral("--editor"), editor, QStringLiteral("--new"), kind};
+    if (!logDirectory.isEmpty())
+        arguments << QStringLiteral("--log-dir") << logDirectory;
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        process_->setProcessEnvironment(environment);
+    }
+    process_->start(StandinPath(), arguments);
     return process_->waitForStarted() ? QString() : process_->errorString();
+}
+
+// Once the stand-in has started the editor: the stand-in ended, and the
+// arguments the editor got (none when it was not started).
+QStringList TestNifTermStandin::EditorArguments(const QString& recorded)
+{
+    if (!QTest::qWaitFor([&] { return QFile::exists(recorded); }, 10000))
+        qWarning("the editor was not started");
+    process_->kill();
+    process_->waitForFinished();
+    return QFile::decodeName(ReadAll(recorded)).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+// A script that keeps its arguments in `recorded`; empty when it cannot be
+// written.
+QString TestNifTermStandin::WriteRecordingEditor(const QTemporaryDir& temporary, QString& recorded)
+{
+    recorded = temporary.filePath(QStringLiteral("editor-arguments"));
+    const QString editor = temporary.filePath(QStringLiteral("editor.sh"));
+    QFile script(editor);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
+                 QFile::encodeName(recorded) + "'\n");
+    script.close();
+    if (!script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return {};
+    return editor;
 }
 
 void TestNifTermStandin::newMessageReachesTheEditorAndTheList_data()
@@ -78,25 +118,14 @@ void TestNifTermStandin::newMessageReachesTheEditorAndTheList()
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
     const QString logDirectory = temporary.filePath(QString::fromUtf8("ログ dir"));
-    const QString recorded = temporary.filePath(QStringLiteral("editor-arguments"));
-    const QString editor = temporary.filePath(QStringLiteral("editor.sh"));
-    {
-        QFile script(editor);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
-                     QFile::encodeName(recorded) + "'\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    QString recorded;
+    const QString editor = WriteRecordingEditor(temporary, recorded);
+    QVERIFY(!editor.isEmpty());
 
     QCOMPARE(StartStandin(logDirectory, editor, kind), QString());
-    QTRY_VERIFY(QFile::exists(recorded));
-    process_->kill();
-    process_->waitForFinished();
 
     // The editor got one argument: the full path of a new file in UPLOAD.
-    const QStringList arguments =
-        QFile::decodeName(ReadAll(recorded)).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const QStringList arguments = EditorArguments(recorded);
     QCOMPARE(arguments.size(), 1);
     const QFileInfo message(arguments.front());
     QVERIFY(message.isAbsolute());
@@ -116,6 +145,41 @@ void TestNifTermStandin::newMessageReachesTheEditorAndTheList()
     QVERIFY(sjis.has_value());
     QCOMPARE(ScanReservationList(bytes, ReservationScope::Next), std::vector<std::string>{*sjis});
     QCOMPARE(ScanReservationList(bytes, ReservationScope::All), std::vector<std::string>{*sjis});
+}
+
+void TestNifTermStandin::withNoSettingBothUseTheSameLogFolder()
+{
+    // A fresh account: its home folder holds nothing yet, and neither program
+    // is told where NifTerm's log folder is.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString home = temporary.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QString recorded;
+    const QString editor = WriteRecordingEditor(temporary, recorded);
+    QVERIFY(!editor.isEmpty());
+
+    QCOMPARE(StartStandin({}, editor, QStringLiteral("forum"), home), QString());
+    const QStringList arguments = EditorArguments(recorded);
+    QCOMPARE(arguments.size(), 1);
+    const QString upload = QFileInfo(arguments.front()).dir().path();
+
+    // Rabesko installed (no Rabesko.ini beside it) under the same account.
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const SettingsLocation location = LocateSettingsFile(
+        QFile::encodeName(temporary.filePath(QStringLiteral("bin/"))).toStdString());
+    qputenv("HOME", savedHome);
+    const std::string rabeskoUpload =
+        NormalizeDirectory(location.programDirectory, DirectoryMode::ForJoining) + "/UPLOAD";
+    QCOMPARE(QString::fromStdString(rabeskoUpload), upload);
+    QCOMPARE(upload, home + QStringLiteral("/nifterm/UPLOAD"));
+
+    // Rabesko's 予約を開く finds the message in the list there.
+    const QByteArray list = ReadAll(home + QStringLiteral("/nifterm/todolst2.dat"));
+    const std::string_view bytes(list.constData(), static_cast<std::size_t>(list.size()));
+    QCOMPARE(ScanReservationList(bytes, ReservationScope::Next),
+             std::vector<std::string>{QFile::encodeName(arguments.front()).toStdString()});
 }
 
 QTEST_GUILESS_MAIN(TestNifTermStandin)

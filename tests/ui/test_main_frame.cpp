@@ -6,7 +6,9 @@
 #include "ui/frame/main_frame.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -813,8 +815,12 @@ void TestMainFrame::openStartsInUploadFolder()
 {
     RecordedPrompts prompts;
     PromptsOverride use(prompts);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString root = temp.path() + U("/");
+    const std::string nativeRoot = QFile::encodeName(root).toStdString();
     Settings settings = Settings::Defaults();
-    settings.Environment.NifTerm = "/home/user/nifterm/";
+    settings.Environment.NifTerm = nativeRoot + "nifterm/";
     auto frame = Frame(settings);
     QString startedIn;
     QString filter;
@@ -825,19 +831,27 @@ void TestMainFrame::openStartsInUploadFolder()
                                      return answer;
                                  }});
 
+    // A fresh account: the log folder is not there yet, so the dialog starts in
+    // the folder above it, and nothing is created.
     frame->menuFOClick(); // cancelled
-    QCOMPARE(startedIn, U("/home/user/nifterm/UPLOAD"));
+    QCOMPARE(startedIn, root);
     QVERIFY(filter.startsWith(U("ﾃｷｽﾄﾌｧｲﾙ(*.stx *.txt);;")));
-    QCOMPARE(frame->settings().Setting.DefaultDirectory, std::string("/home/user/nifterm/UPLOAD"));
+    QCOMPARE(frame->settings().Setting.DefaultDirectory, nativeRoot + "nifterm/UPLOAD");
+    QVERIFY(!QFileInfo::exists(root + U("nifterm")));
+
+    QVERIFY(QDir().mkpath(root + U("nifterm/UPLOAD")));
+    frame->menuFOClick();
+    QCOMPARE(startedIn, root + U("nifterm/UPLOAD"));
 
     // The chosen file does not exist: its folder is still kept, and the
     // failed open is reported.
-    answer = U("/tmp/other/99123101.stx");
+    QVERIFY(QDir().mkpath(root + U("other")));
+    answer = root + U("other/99123101.stx");
     frame->menuFOClick();
-    QCOMPARE(frame->settings().Setting.DefaultDirectory, std::string("/tmp/other/"));
+    QCOMPARE(frame->settings().Setting.DefaultDirectory, nativeRoot + "other/");
     QCOMPARE(prompts.boxes.size(), std::size_t(1));
     frame->menuFOClick();
-    QCOMPARE(startedIn, U("/tmp/other/"));
+    QCOMPARE(startedIn, root + U("other/"));
 
     // A folder the settings file cannot hold is refused before anything opens.
     prompts.boxes.clear();
@@ -846,7 +860,7 @@ void TestMainFrame::openStartsInUploadFolder()
     QCOMPARE(prompts.boxes.size(), std::size_t(1));
     QCOMPARE(prompts.boxes[0].caption, U("Rabesko - 開く"));
     QVERIFY(prompts.boxes[0].text.startsWith(answer));
-    QCOMPARE(frame->settings().Setting.DefaultDirectory, std::string("/tmp/other/"));
+    QCOMPARE(frame->settings().Setting.DefaultDirectory, nativeRoot + "other/");
 }
 
 void TestMainFrame::startupFileTriedOnce()

@@ -7,6 +7,7 @@
 #include "ui/frame/tools_menu.h"
 
 #include "null_document_window.h"
+#include "scripted_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,7 @@ public:
     RecordedLaunches()
         : override_([this](const QString& program, const QStringList& arguments) {
               launches.push_back({program, arguments});
+              return true;
           })
     {}
     std::vector<Launch> launches;
@@ -179,6 +181,7 @@ private slots:
     void shortcutsStartTheirTool();
     void emptyLineStartsNothing();
     void realStartPassesTheNameWhole();
+    void programThatCannotStartIsNamed();
 
     void switchWithoutX11DoesNothing();
 };
@@ -419,6 +422,34 @@ void TestToolsMenu::realStartPassesTheNameWhole()
     frame->menuR1Click(0);
     QTRY_VERIFY(QFile::exists(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+}
+
+void TestToolsMenu::programThatCannotStartIsNamed()
+{
+    test::ScriptedPrompts prompts;
+    PromptsOverride use(prompts);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("no such calculator"));
+    const QString touched = dir.filePath(QStringLiteral("started"));
+    const std::string calculator = "\"" + missing.toStdString() + "\" %1";
+    const std::string touch = "touch " + touched.toStdString();
+    auto frame = Frame(WithTools({{1, "Calc", calculator.c_str()}, {2, "Touch", touch.c_str()}}));
+    AddDocument(*frame, "/m/a.stx");
+
+    // Advice that names the program as the line gives it; the frame goes on.
+    frame->menuR1Click(0);
+    QCOMPARE(prompts.asked.size(), std::size_t{1});
+    QCOMPARE(prompts.asked[0].caption, U("Rabesko - 外部ツール"));
+    QVERIFY2(prompts.asked[0].text.startsWith(missing + U(" を起動できません。")),
+             qPrintable(prompts.asked[0].text));
+    QCOMPARE(prompts.asked[0].icon, MessageIcon::Warning);
+    QCOMPARE(prompts.asked[0].buttons, MessageButtons::Ok);
+
+    // A program that starts says nothing.
+    frame->menuR1Click(1);
+    QTRY_VERIFY(QFile::exists(touched));
+    QCOMPARE(prompts.asked.size(), std::size_t{1});
 }
 
 void TestToolsMenu::switchWithoutX11DoesNothing()

@@ -5,9 +5,12 @@
 // the external editor by starting it with the file's full path.
 #include "standin_window.h"
 
+#include "core/paths.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption logDir(
         QStringLiteral("log-dir"),
-        U("ログディレクトリ (UPLOAD と todolst2.dat の置き場所)。既定は ~/nifterm-standin"),
+        U("ログディレクトリ (UPLOAD と todolst2.dat の置き場所)。既定は Rabesko と同じ ~/nifterm"),
         QStringLiteral("dir"));
     const QCommandLineOption editor(QStringLiteral("editor"), U("外部エディタ (Rabesko) のパス"),
                                     QStringLiteral("program"));
@@ -58,9 +61,11 @@ int main(int argc, char** argv)
     parser.process(app);
 
     standin::Options options;
+    // By default the folder an installed Rabesko takes as NifTerm's log folder,
+    // so the two work together with no setting.
     options.logDirectory = parser.isSet(logDir)
                                ? parser.value(logDir)
-                               : QDir::home().filePath(QStringLiteral("nifterm-standin"));
+                               : QFile::decodeName(rabesko::NativeDefaultLogDirectory().c_str());
     options.logDirectory = QFileInfo(options.logDirectory).absoluteFilePath();
     options.editor = parser.isSet(editor) ? parser.value(editor) : DefaultEditor();
     options.status = parser.value(status);

@@ -1,5 +1,8 @@
 #include "ui/edit/save_dialog.h"
 
+#include "core/paths.h"
+
+#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -12,7 +15,11 @@ class QtSaveFileChooser final : public SaveFileChooser
 public:
     QString Choose(QWidget* parent, const SaveDialogRequest& request) override
     {
-        QFileDialog dialog(parent, request.caption, request.directory, request.filter);
+        // A folder that does not exist yet (UPLOAD on a fresh account) would
+        // start the dialog anywhere: start in the nearest one that does.
+        const QString directory = QFile::decodeName(
+            NearestExistingDirectory(QFile::encodeName(request.directory).toStdString()).c_str());
+        QFileDialog dialog(parent, request.caption, directory, request.filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultSuffix);

@@ -297,7 +297,11 @@ void THakelClass::menuFOClick()
     // Qt separates the patterns of a filter by blanks.
     const QString filter = UiText("ﾃｷｽﾄﾌｧｲﾙ(*.stx *.txt);;ﾃｷｽﾄﾌｧｲﾙ(*.txt);;全てのﾌｧｲﾙ (*)");
     auto choose = dialogs_.chooseFile ? dialogs_.chooseFile : RunOpenDialog;
-    const QString path = choose(this, FromSjis(directory), filter);
+    // The UPLOAD folder of a fresh account does not exist yet: the dialog then
+    // starts in the nearest folder above it that does.
+    const QString start =
+        QFile::decodeName(NearestExistingDirectory(NativePath(directory)).c_str());
+    const QString path = choose(this, start, filter);
     if (path.isEmpty())
         return;
 

@@ -1,6 +1,8 @@
 #include "ui/frame/tools_menu.h"
 
+#include "core/messages.h"
 #include "core/tool_command.h"
+#include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/document_window.h"
 #include "ui/frame/main_frame.h"
@@ -22,9 +24,9 @@ namespace rabesko {
 
 namespace {
 
-void StartDetached(const QString& program, const QStringList& arguments)
+bool StartDetached(const QString& program, const QStringList& arguments)
 {
-    QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 ToolLauncher& Launcher()
@@ -138,7 +140,12 @@ void THakelClass::menuR1Click(int tool)
     arguments.reserve(static_cast<qsizetype>(command->arguments.size()));
     for (const ToolArgument& argument : command->arguments)
         arguments.append(ArgumentText(argument));
-    CurrentToolLauncher()(FromSjis(command->program), arguments);
+    const QString program = FromSjis(command->program);
+    // A missing program would otherwise fail without a trace; the user is
+    // told which one, and nothing else changes.
+    if (!CurrentToolLauncher()(program, arguments))
+        Prompts().Advise(this, UiText(msg::kToolCaption),
+                         UiText(msg::kToolNotStarted).replace(QStringLiteral("%s"), program));
 }
 
 } // namespace rabesko

@@ -1,5 +1,6 @@
 // The external tools on the Help menu.  A tool is started detached and
-// without a shell; tests put a launcher of their own in place to see the
+// without a shell, and a program that cannot be started is named in advice to
+// the user; tests put a launcher of their own in place to see the
 // program and arguments a tool would get.
 #pragma once
 
@@ -9,8 +10,8 @@
 
 namespace rabesko {
 
-// Starts `program` with `arguments`; whether it started is not looked at.
-using ToolLauncher = std::function<void(const QString& program, const QStringList& arguments)>;
+// Starts `program` with `arguments`; false when it could not be started.
+using ToolLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
 
 // The launcher the tools menu uses: QProcess::startDetached, unless a
 // ToolLauncherOverride is alive.
