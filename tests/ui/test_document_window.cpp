@@ -681,6 +681,19 @@ void TestDocumentWindow::backspaceTakesTheSelectorWithItsCharacter()
 
 namespace {
 
+// A larger DocumentFont through the frame's Font command.
+void ChooseLargerFont(DocumentFixture& f)
+{
+    FrameDialogs dialogs;
+    dialogs.chooseFont = [](QWidget*, const QFont& initial) -> std::optional<QFont> {
+        QFont big = initial;
+        big.setPointSize(24);
+        return big;
+    };
+    f.frame->SetDialogsForTesting(dialogs);
+    f.frame->menuONClick();
+}
+
 // The left edge, in pixels, of the character at `column` (UTF-16) of body line
 // `line`.
 int CharacterLeft(THakelEClass* w, int line, int column)
@@ -715,14 +728,7 @@ void TestDocumentWindow::tabStopsOnTheCharacterGrid()
 
     // Kept when the font changes.
     const int before = CharacterLeft(w, 0, 1);
-    FrameDialogs dialogs;
-    dialogs.chooseFont = [](QWidget*, const QFont& initial) -> std::optional<QFont> {
-        QFont big = initial;
-        big.setPointSize(24);
-        return big;
-    };
-    f.frame->SetDialogsForTesting(dialogs);
-    f.frame->menuONClick();
+    ChooseLargerFont(f);
     QVERIFY(CharacterLeft(w, 0, 1) > before);
     expectGrid();
     f.CloseAll();
@@ -737,15 +743,7 @@ void TestDocumentWindow::layoutFollowsTheDocumentFont()
     QCOMPARE(w->Edit1()->width(), 41 * small.width());
     QCOMPARE(w->Edit2()->width(), 6 * small.width());
 
-    // A larger font through the frame's Font command.
-    FrameDialogs dialogs;
-    dialogs.chooseFont = [](QWidget*, const QFont& initial) -> std::optional<QFont> {
-        QFont big = initial;
-        big.setPointSize(24);
-        return big;
-    };
-    f.frame->SetDialogsForTesting(dialogs);
-    f.frame->menuONClick();
+    ChooseLargerFont(f);
     const QSize big = CharacterCell(f.frame->DocumentFont());
     QVERIFY(big.width() > small.width());
     QCOMPARE(w->Edit1()->width(), 41 * big.width());
