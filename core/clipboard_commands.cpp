@@ -48,6 +48,15 @@ EditResult Undo(const FocusedText& target, UndoState& undo)
     return Caret(std::move(text), caret, true);
 }
 
+EditResult UndoUnholdable(bool isBody, HeaderInput input, UndoState& undo)
+{
+    if (isBody && !BodyUndoAvailable(undo))
+        return {};
+    std::string text;
+    const std::size_t caret = isBody ? RestoreBody(undo, text) : RestoreField(undo, input, text);
+    return Caret(std::move(text), caret, true);
+}
+
 EditResult Cut(const FocusedText& target, UndoState& undo)
 {
     std::size_t start = target.start();

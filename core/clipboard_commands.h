@@ -15,6 +15,12 @@ namespace rabesko {
 // Does nothing while no undo is available.
 EditResult Undo(const FocusedText& target, UndoState& undo);
 
+// Undo while the focused text holds a character Shift_JIS cannot hold: the
+// snapshot comes back, but as that text cannot be kept for a redo, undo is
+// not offered again until the next snapshot.  Does nothing while no undo is
+// available for the body.
+EditResult UndoUnholdable(bool isBody, HeaderInput input, UndoState& undo);
+
 // With a selection: moves it to the clipboard.  With none, in the body: the
 // caret's whole line and CR LF go to the clipboard and the line is deleted
 // with its line break; in a header input: the whole input is cut.

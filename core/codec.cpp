@@ -16,6 +16,7 @@ constexpr char16_t kPrivateLast = 0xF87F;  // U+F780 + 0xFF
 constexpr char16_t kSelectorBase = 0xFE00; // U+FE01, U+FE02: first, second alternative
 constexpr char16_t kSelector1 = 0xFE01;
 constexpr char16_t kSelector2 = 0xFE02;
+constexpr char16_t kReplacementCharacter = 0xFFFD;
 
 constexpr bool IsTrailByte(unsigned char b)
 {
@@ -293,6 +294,23 @@ std::u16string DecodeBody(std::string_view bytes)
 EncodeResult EncodeBody(std::u16string_view text)
 {
     return Encode<true>(text);
+}
+
+std::u16string DecodeBodyForOtherPrograms(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Step step = StepAt<true>(bytes, pos);
+        char16_t c = step.codePoint;
+        if (c >= kPrivateFirst && c <= kPrivateLast) {
+            const auto b = static_cast<char16_t>(c - kPrivateFirst);
+            c = (b == u'\r' || b == u'\n') ? b : kReplacementCharacter;
+        }
+        out += c;
+        pos += step.bytes;
+    }
+    return out;
 }
 
 std::string Sjis(std::string_view utf8)

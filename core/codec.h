@@ -70,6 +70,13 @@ std::string Sjis(std::string_view utf8);
 std::u16string DecodeBody(std::string_view bytes);
 EncodeResult EncodeBody(std::u16string_view text);
 
+// Body bytes as text for other programs, which know nothing of the marks
+// above and would keep, count and send them: each character without its
+// selector, a stray byte as U+FFFD (a lone CR or LF byte stays itself), CR LF
+// as U+000A.  One way only: where bytes must come back exactly, the program
+// keeps them alongside.
+std::u16string DecodeBodyForOtherPrograms(std::string_view bytes);
+
 // Offset conversions, by walking the bytes the way the decoders do.
 // An offset inside a character (or between CR and LF of the body) maps to the
 // position of that character; so does an index between a character and its

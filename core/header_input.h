@@ -1,5 +1,6 @@
-// Tidying what is typed into the header inputs.  Each rule keeps the length
-// of the text, so the caret stays at the byte offset where it was.
+// Tidying what is typed into the header inputs.  The rules take a finished
+// value: run at every key, "none" would become "NONe".  Each rule keeps the
+// length of the text, so the caret stays at the byte offset where it was.
 #pragma once
 
 #include <cstddef>

@@ -15,16 +15,30 @@ MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
     return table;
 }
 
+namespace {
+
+// The first place where `entry` is written as one whole character: bytes that
+// match across two characters, or only the first byte of a double-byte one,
+// are not that character.
+std::size_t FindWholeCharacter(std::string_view text, std::string_view entry)
+{
+    for (std::size_t at = 0; at < text.size(); at = NextCharPos(text, at)) {
+        if (CharLength(text, at) == entry.size() && text.compare(at, entry.size(), entry) == 0)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 std::size_t FindMachineDependent(std::string_view text, const MachineDependentTable& table)
 {
     std::size_t result = 0;
     for (const std::string_view entry : table) {
-        // Only the first occurrence is looked at: one that straddles two
-        // characters hides any later, whole one.
-        const std::size_t at = text.find(entry);
-        if (at == std::string_view::npos || entry.empty())
+        if (entry.empty())
             continue;
-        if (IsCharBoundary(text, at) && CharLength(text, at) == entry.size())
+        const std::size_t at = FindWholeCharacter(text, entry);
+        if (at != std::string_view::npos)
             result = at + 1;
     }
     return result;

@@ -16,9 +16,10 @@ using MachineDependentTable = std::vector<std::string_view>;
 MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible);
 
 // The 1-based byte position of a machine-dependent character in `text`, or 0.
-// Each entry's first occurrence counts only when it is a whole character of
-// the entry's length; of the entries that qualify, the one latest in table
-// order gives the position, which need not be the leftmost one.
+// Each entry counts at its first occurrence as a whole character of the
+// entry's length (bytes matching across two characters are skipped); of the
+// entries found, the one latest in table order gives the position, which need
+// not be the leftmost one.
 std::size_t FindMachineDependent(std::string_view text, const MachineDependentTable& table);
 
 } // namespace rabesko

@@ -61,4 +61,18 @@ std::size_t UndoField(UndoState& undo, HeaderInput input, std::string& text,
     return Swap(text, backup.text, backup.caret, selectionStart);
 }
 
+std::size_t RestoreBody(UndoState& undo, std::string& body)
+{
+    body = undo.bodySnapshot;
+    undo.undoFlag = false;
+    return std::min(undo.bodyCaret, body.size());
+}
+
+std::size_t RestoreField(UndoState& undo, HeaderInput input, std::string& text)
+{
+    const FieldBackup& backup = undo.field(input);
+    text = backup.text;
+    return std::min(backup.caret, text.size());
+}
+
 } // namespace rabesko

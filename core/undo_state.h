@@ -69,4 +69,10 @@ std::size_t UndoBody(UndoState& undo, std::string& body, std::size_t selectionSt
 std::size_t UndoField(UndoState& undo, HeaderInput input, std::string& text,
                       std::size_t selectionStart);
 
+// Undo of a text that cannot be kept as bytes (it holds a character Shift_JIS
+// cannot hold): `text` becomes the snapshot, which stays as it is, so there is
+// nothing to redo afterwards.  Returns the snapshot's caret.
+std::size_t RestoreBody(UndoState& undo, std::string& body);
+std::size_t RestoreField(UndoState& undo, HeaderInput input, std::string& text);
+
 } // namespace rabesko

@@ -616,6 +616,42 @@ TEST(CodecBody, CrLfIsOneLineBreakAndLoneBreaksAreStrayBytes)
     EXPECT_EQ(EncodeSjis(u"a\r\nb\n").bytes, "a\r\nb\n");
 }
 
+TEST(CodecBody, TextForOtherProgramsHasNoMarks)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {Pair(0xED, 0x40), u"\u7E8A"}, // 纊 by its NEC-selected code
+        {Pair(0xFA, 0x5C), u"\u7E8A"}, // and by its canonical one
+        {"a\r\n" + Pair(0x87, 0x90) + "b", u"a\n\u2252b"},
+        {"x\x81", u"x\uFFFD"},
+        {"\x80\xA0\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\x81\r\n", u"\uFFFD\n"},
+        {"a\rb\nc", u"a\rb\nc"},
+        {"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeBodyForOtherPrograms(c.bytes), c.text) << Hex(c.bytes);
+
+    // Every code with a mark gives its character alone: what the program
+    // itself would write for it.
+    int marked = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string bytes = Pair(lead, trail);
+            const std::u16string text = DecodeBody(bytes);
+            if (text.size() != 2 || (text[1] != 0xFE01 && text[1] != 0xFE02))
+                continue;
+            ++marked;
+            EXPECT_EQ(DecodeBodyForOtherPrograms(bytes), text.substr(0, 1)) << Hex(bytes);
+        }
+    }
+    EXPECT_EQ(marked, 398); // every code that is not its character's canonical one
+}
+
 TEST(CodecBody, EveryKindOfLineBreakIsWrittenAsCrLf)
 {
     struct Case

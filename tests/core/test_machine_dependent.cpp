@@ -44,7 +44,7 @@ void PrintTo(const FindCase& c, std::ostream* os)
 class FindMachineDependentTest : public ::testing::TestWithParam<FindCase>
 {};
 
-TEST_P(FindMachineDependentTest, GivesTheLastQualifyingEntryInTableOrder)
+TEST_P(FindMachineDependentTest, GivesTheFirstWholeCharacterOfTheLastEntryFoundInTableOrder)
 {
     const FindCase& c = GetParam();
     const MachineDependentTable table = BuildMachineDependentTable(c.list);
@@ -62,12 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"LaterInTableWinsOverLeftmost", kDefaultList, kCircled20 + kCircled1, 1},
         FindCase{"ListOrderDecidesNotTheCode", kCircled20 + kCircled1, kCircled20 + kCircled1, 3},
         // ｇ (0x82 0x87) followed by @ (0x40) holds the bytes of ① across two
-        // characters; the real ① after it is not looked for.
-        FindCase{"StraddlingFirstOccurrenceHidesALaterOne", kCircled1, "\x82\x87\x40" + kCircled1,
-                 0},
+        // characters; the real ① after it is the one found.
+        FindCase{"StraddlingMatchIsSkippedForTheRealOne", kCircled1, "\x82\x87\x40" + kCircled1, 4},
+        FindCase{"OnlyAStraddlingMatch", kCircled1, "\x82\x87\x40", 0},
+        FindCase{"StraddlingMatchesBeforeAWholeOne", kCircled1,
+                 "\x82\x87\x40\x82\x87\x40" + kCircled1 + "x", 7},
+        // A lead byte listed alone is a stray byte only at the end of the text;
+        // the first byte of a double-byte character is not it.
+        FindCase{"OneByteLeadEntryOnlyAsAStrayByte", "\x87", kCircled1 + "a\x87", 4},
+        FindCase{"OneByteLeadEntryNotInsideACharacter", "\x87", kCircled1, 0},
         FindCase{"WholeOccurrenceAfterAnUnrelatedPair", kCircled1, "\x82\x87" + kCircled1, 3},
         FindCase{"OneByteEntry", "@", "ab@", 3},
-        FindCase{"OneByteEntryInsideADoubleByteCharacter", "@", "\x81\x40@", 0},
+        FindCase{"OneByteEntryInsideADoubleByteCharacter", "@", "\x81\x40@", 3},
         FindCase{"OneByteHalfWidthKatakana", "\xb1", "x\xb1", 2},
         FindCase{"EmptyListFindsNothing", "", kCircled1, 0},
         FindCase{"EmptyText", kDefaultList, "", 0}),

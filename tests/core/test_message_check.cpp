@@ -301,6 +301,13 @@ TEST(CheckMessage, MachineDependentInTheBodySelectsTwoBytes)
     auto c =
         Check(Doc(TemplateKind::Plain, "abc\r\nxy" + kCircled1 + "\r\n"), {MessageAnswer::Yes});
     ExpectStopInBody(c->result, 7, 2);
+
+    // ｇ@ (0x82 0x87 0x40) holds the bytes of ① across two characters: the
+    // real ① after it is the one selected, and ｇ@ alone is no finding.
+    auto straddling = Check(Doc(TemplateKind::Plain, "abc\r\n\x82\x87\x40" + kCircled1 + "\r\n"),
+                            {MessageAnswer::Yes});
+    ExpectStopInBody(straddling->result, 8, 2);
+    ExpectFinished(*Check(Doc(TemplateKind::Plain, "\x82\x87\x40\r\n"), {}));
 }
 
 TEST(CheckMessage, OneByteEntryIsSelectedWithTheByteAfterIt)

@@ -101,6 +101,30 @@ TEST(UndoState, FieldWhoseTextEqualsItsBackupOffersNoUndo)
     EXPECT_EQ(undo.field(HeaderInput::Handle).caret, 1u);
 }
 
+TEST(UndoState, TextThatCannotBeKeptUndoesToTheSnapshotWithoutRedo)
+{
+    UndoState undo;
+    EXPECT_FALSE(UndoUnholdable(true, HeaderInput::ForumTitle, undo).text);
+
+    TakeBodySnapshot(undo, "ab\r\n", 1); // a paste at 1 of text Shift_JIS cannot hold
+    EditResult body = UndoUnholdable(true, HeaderInput::ForumTitle, undo);
+    ASSERT_TRUE(body.text);
+    EXPECT_EQ(*body.text, "ab\r\n");
+    EXPECT_EQ(body.selectionStart, 1u);
+    EXPECT_EQ(body.selectionEnd, 1u);
+    EXPECT_TRUE(body.markModified);
+    EXPECT_FALSE(BodyUndoAvailable(undo));
+    EXPECT_FALSE(UndoUnholdable(true, HeaderInput::ForumTitle, undo).text);
+    EXPECT_FALSE(Undo(FocusedText::Body(*body.text, 0, 0), undo).text);
+
+    TakeFieldSnapshot(undo, HeaderInput::Handle, "name", 9);
+    EditResult field = UndoUnholdable(false, HeaderInput::Handle, undo);
+    ASSERT_TRUE(field.text);
+    EXPECT_EQ(*field.text, "name");
+    EXPECT_EQ(field.selectionStart, 4u); // never past the text
+    EXPECT_FALSE(FieldUndoAvailable(undo, HeaderInput::Handle, *field.text));
+}
+
 TEST(UndoState, CaretsBeyondSixteenBitsComeBackWhole)
 {
     // A body (or a field read from a file) may be longer than a small counter.

@@ -5,13 +5,17 @@
 
 #include "modal_driver.h"
 #include "ui/dialog/prompt_window.h"
+#include "ui/frame/app_idle.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <functional>
+#include <memory>
 
 using namespace rabesko;
 using namespace rabesko::test;
@@ -146,6 +150,9 @@ private slots:
     void contextMenuIsTheWindowsPopUp();
     void checkSelectsThePlaceChosen();
     void pastedCharacterShiftJisCannotHold();
+    void undoOfAPasteShiftJisCannotHold();
+    void clipboardBetweenWindowsKeepsTheBytes();
+    void dragAndSelectionKeepTheBytes();
     void commandWithoutFocusedTextDoesNothing();
 };
 
@@ -676,11 +683,6 @@ void TestDocumentEdit::pastedCharacterShiftJisCannotHold()
     QCOMPARE(f.prompts.asked[0].text,
              U("「•」(U+2022) はShift_JISで表せない文字のため、この操作はできません。"));
     QCOMPARE(w->Memo1()->textCursor().selectedText(), U("•"));
-    // Undo would have to keep the text with that character as its snapshot:
-    // refused the same way, the text stays.
-    w->menuEUClick();
-    QCOMPARE(f.prompts.asked.size(), std::size_t(2));
-    QCOMPARE(w->Memo1()->Text(), U("xa•b\n\n"));
     // With the character gone, undo goes back to the snapshot the paste took.
     QTest::keyClick(w->Memo1(), Qt::Key_Delete);
     w->menuEUClick();
@@ -697,6 +699,159 @@ void TestDocumentEdit::pastedCharacterShiftJisCannotHold()
     QCOMPARE(f.prompts.asked.back().caption, U("Rabesko - 上書き保存"));
     QCOMPARE(ReadBytes(f.Upload(U("edit.txt"))), std::string("x\r\n"));
     f.CloseAll();
+}
+
+void TestDocumentEdit::undoOfAPasteShiftJisCannotHold()
+{
+    DocumentFixture f;
+    THakelEClass* w = Body(f, "ab\r\ncd\r\n", 1, 1);
+    SetClipboard(U("x😀y"));
+    Run(f, Route::Shortcut, PopUpItem::EP);
+    QCOMPARE(w->Memo1()->Text(), U("ax😀yb\ncd\n"));
+    f.frame->Idle()->Run();
+    QVERIFY(f.frame->SpeedButton(11)->isEnabled());
+    // Ctrl+Z brings back the text from before the paste, caret where it was;
+    // the pasted text cannot be kept for a redo, and the button says so.
+    Run(f, Route::Shortcut, PopUpItem::EU);
+    QVERIFY(f.prompts.asked.empty());
+    QCOMPARE(BodyBytes(w), std::string("ab\r\ncd\r\n"));
+    QCOMPARE(BodySelection(w), (std::pair<std::size_t, std::size_t>(1, 1)));
+    f.frame->Idle()->Run();
+    QVERIFY(!f.frame->SpeedButton(11)->isEnabled());
+    Run(f, Route::Shortcut, PopUpItem::EU);
+    QCOMPARE(BodyBytes(w), std::string("ab\r\ncd\r\n"));
+    QVERIFY(f.prompts.asked.empty());
+    // The next snapshot offers undo and redo again.
+    SelectBody(w, 0, 1);
+    Run(f, Route::Shortcut, PopUpItem::ET);
+    Run(f, Route::Shortcut, PopUpItem::EU);
+    QCOMPARE(BodyBytes(w), std::string("ab\r\ncd\r\n"));
+    Run(f, Route::Shortcut, PopUpItem::EU);
+    QCOMPARE(BodyBytes(w), std::string("b\r\ncd\r\n"));
+
+    // A header input likewise: its backup from before the paste comes back.
+    w->menuVMHClick();
+    Field(w, QStringLiteral("title"), 2, 0);
+    SetClipboard(U("x😀y"));
+    Run(f, Route::Shortcut, PopUpItem::EP);
+    QCOMPARE(w->Edit1()->text(), U("tix😀ytle"));
+    f.frame->Idle()->Run();
+    QVERIFY(f.frame->SpeedButton(11)->isEnabled());
+    Run(f, Route::Shortcut, PopUpItem::EU);
+    QVERIFY(f.prompts.asked.empty());
+    QCOMPARE(w->Edit1()->text(), QStringLiteral("title"));
+    QCOMPARE(w->Edit1()->cursorPosition(), 2);
+    QCOMPARE(w->windowTitle(), QStringLiteral("title"));
+    f.frame->Idle()->Run();
+    QVERIFY(!f.frame->SpeedButton(11)->isEnabled());
+    f.CloseAll();
+}
+
+void TestDocumentEdit::clipboardBetweenWindowsKeepsTheBytes()
+{
+    // 纊 by its NEC-selected code 0xED40, a stray byte 0x80, a line break.
+    const std::string moved = "a\xED\x40"
+                              "b\x80"
+                              "c\r\nd";
+    DocumentFixture f;
+    THakelEClass* from = Body(f, moved + "\r\n", 0, moved.size());
+    Run(f, Route::Shortcut, PopUpItem::EC);
+    // Other programs get plain text: the character without its mark, the
+    // stray byte as U+FFFD.
+    QCOMPARE(Clipboard(), U("a纊b\uFFFDc\nd"));
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data != nullptr);
+    QCOMPARE(data->data(QStringLiteral("application/x-rabesko-sjis")).toStdString(), moved);
+
+    // Pasted into another window byte for byte, quoted as well.
+    THakelEClass* to = f.Open(U("to.txt"), "x\r\n");
+    QVERIFY(to != nullptr && to != from);
+    to->Memo1()->setFocus();
+    SelectBody(to, 1, 1);
+    Run(f, Route::Shortcut, PopUpItem::EP);
+    QCOMPARE(BodyBytes(to), "x" + moved + "\r\n");
+    Run(f, Route::Shortcut, PopUpItem::EQ);
+    QCOMPARE(BodyBytes(to), "x" + moved +
+                                ">a\xED\x40"
+                                "b\x80"
+                                "c\r\n>d\r\n\r\n");
+
+    // Cut in the first window and pasted back: the text is as it was.
+    f.frame->ClientArea()->setActiveSubWindow(from);
+    from->Memo1()->setFocus();
+    SelectBody(from, 1, 5); // 纊 and the stray byte
+    Run(f, Route::Shortcut, PopUpItem::ET);
+    QCOMPARE(BodyBytes(from), std::string("ac\r\nd\r\n"));
+    QCOMPARE(Clipboard(), U("纊b\uFFFD"));
+    Run(f, Route::Shortcut, PopUpItem::EP);
+    QCOMPARE(BodyBytes(from), moved + "\r\n");
+
+    // Into a header input of the other window, and saved as it was cut.
+    f.frame->ClientArea()->setActiveSubWindow(to);
+    to->menuVMRClick();
+    Field(to, QStringLiteral("t"), 1, 0);
+    Run(f, Route::Shortcut, PopUpItem::EP);
+    QCOMPARE(InputBytes(to->Edit1()), std::string("t\xED\x40"
+                                                  "b\x80"));
+    to->menuFSClick();
+    QVERIFY(f.prompts.asked.empty());
+    const std::string saved = ReadBytes(f.Upload(U("to.txt")));
+    QVERIFY(saved.find("t\xED\x40"
+                       "b\x80\r\n") != std::string::npos);
+
+    // Text from another program carries no bytes of its own: 纊 is written
+    // by its one code.
+    f.frame->ClientArea()->setActiveSubWindow(from);
+    from->Memo1()->setFocus();
+    SetClipboard(U("纊"));
+    SelectBody(from, 0, 0);
+    Run(f, Route::Shortcut, PopUpItem::EP);
+    QCOMPARE(BodyBytes(from), "\xFA\x5C" + moved + "\r\n");
+    f.CloseAll();
+}
+
+namespace {
+
+// The body editor with what a drag, a drop and the X selection call in it.
+class OpenBodyEditor : public BodyEditor
+{
+public:
+    using BodyEditor::BodyEditor;
+    using BodyEditor::createMimeDataFromSelection;
+    using BodyEditor::insertFromMimeData;
+};
+
+struct NoHost : EditorHost
+{
+    void EditorCommand(QWidget*, EditorKey) override {}
+    void EditorContextMenu(QWidget*, const QPoint&) override {}
+};
+
+} // namespace
+
+void TestDocumentEdit::dragAndSelectionKeepTheBytes()
+{
+    const std::string moved = "a\xED\x40"
+                              "b\x80\r\nc";
+    NoHost host;
+    OpenBodyEditor from(host, nullptr);
+    from.setPlainText(BodyFromSjis(moved + "\r\nrest"));
+    QTextCursor cursor = from.textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(moved, moved.size())),
+                       QTextCursor::KeepAnchor);
+    from.setTextCursor(cursor);
+    const std::unique_ptr<QMimeData> data(from.createMimeDataFromSelection());
+    QCOMPARE(data->text(), U("a纊b\uFFFD\nc"));
+
+    OpenBodyEditor to(host, nullptr);
+    to.insertFromMimeData(data.get());
+    QCOMPARE(BodyToSjis(to.Text()).bytes, moved);
+    // Another program's text: every kind of line end is one break.
+    QMimeData other;
+    other.setText(U("纊\r\nx\ry"));
+    to.insertFromMimeData(&other);
+    QCOMPARE(BodyToSjis(to.Text()).bytes, moved + "\xFA\x5C\r\nx\r\ny");
 }
 
 void TestDocumentEdit::commandWithoutFocusedTextDoesNothing()

@@ -79,7 +79,10 @@ void TestDocumentRoad::oneMessageFromNifTermAndBack()
     QCOMPARE(BodyBytes(w), S("RE:1234\r\n一行目\r\n二行目\r\n追記\r\n>引用\r\n"));
     QCOMPARE(w->Edit3()->text(), U("お知らせ"));
     QVERIFY(w->IsModified());
+    w->Edit4()->setFocus();
     QTest::keyClicks(w->Edit4(), QStringLiteral("abc12345"));
+    // The ID is tidied when the user goes on to the handle.
+    w->Edit5()->setFocus();
     QTest::keyClicks(w->Edit5(), QStringLiteral("handle"));
     QCOMPARE(w->Edit4()->text(), QStringLiteral("ABC12345"));
 

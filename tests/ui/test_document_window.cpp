@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTextBlock>
 #include <bitset>
 
 using namespace rabesko;
@@ -77,6 +78,7 @@ private slots:
     void enterMovesTheFocus();
     void backspaceTakesTheSelectorWithItsCharacter();
     void layoutFollowsTheDocumentFont();
+    void tabStopsOnTheCharacterGrid();
     void rulerAndEditRect();
     void childWindowStandardByCoerce();
     void statusRefreshReadsTheWindow();
@@ -546,15 +548,26 @@ void TestDocumentWindow::inputTidying()
     DocumentFixture f;
     f.frame->menuFNRClick();
     THakelEClass* w = f.Active();
+    // Typed key by key, the value is tidied when the input is left: "none"
+    // stays as typed, a "non" leaving the input is "NON".
+    w->Edit2()->setFocus();
     QTest::keyClicks(w->Edit2(), QStringLiteral("Non"));
-    QCOMPARE(w->Edit2()->text(), QStringLiteral("NON"));
-    QCOMPARE(w->Edit2()->cursorPosition(), 3);
+    QCOMPARE(w->Edit2()->text(), QStringLiteral("Non"));
     QTest::keyClicks(w->Edit2(), QStringLiteral("e"));
-    QCOMPARE(w->Edit2()->text(), QStringLiteral("NONe"));
+    w->Memo1()->setFocus();
+    QCOMPARE(w->Edit2()->text(), QStringLiteral("None"));
+    w->Edit2()->setFocus();
+    QTest::keyClick(w->Edit2(), Qt::Key_Backspace);
+    QTest::keyClick(w->Edit2(), Qt::Key_Return);
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Memo1()));
+    QCOMPARE(w->Edit2()->text(), QStringLiteral("NON"));
+    // The caption follows the title at once.
+    w->Edit1()->setFocus();
+    QTest::keyClicks(w->Edit1(), QStringLiteral("ab"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("ab"));
 
     f.frame->menuFNMClick();
     THakelEClass* mail = f.Active();
-    // Typed key by key, so every change is tidied as it comes.
     const struct
     {
         const char* typed;
@@ -565,26 +578,41 @@ void TestDocumentWindow::inputTidying()
         {"ntt>Yz", "NTT>Yz"},
         {"abc12345", "ABC12345"},
         {"abc1234", "abc1234"},
-        // The member ID is upper-cased at its eighth byte; what follows is
-        // typed after it.
-        {"abc123456", "ABC123456"},
+        // Only a member ID's length is upper-cased whole, whatever was
+        // typed on the way.
+        {"abcdefghi", "abcdefghi"},
     };
     for (const auto& c : typed) {
+        mail->Edit4()->setFocus();
         mail->Edit4()->clear();
         QTest::keyClicks(mail->Edit4(), QString::fromLatin1(c.typed));
+        QCOMPARE(mail->Edit4()->text(), QString::fromLatin1(c.typed));
+        mail->Edit5()->setFocus();
         QCOMPARE(mail->Edit4()->text(), QString::fromLatin1(c.shown));
     }
-    // A text put in at once: 9 bytes stay as they are.
+    // Opening the popup menu is no leaving: typing goes on.
+    mail->Edit4()->setFocus();
     mail->Edit4()->clear();
-    mail->Edit4()->insert(QStringLiteral("abc123456"));
-    QCOMPARE(mail->Edit4()->text(), QStringLiteral("abc123456"));
-    // The caret stays at its byte position.
-    mail->Edit4()->setText(QStringLiteral("abc1234"));
+    QTest::keyClicks(mail->Edit4(), QStringLiteral("abc12345"));
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(mail->Edit4(), &popup);
+    QCOMPARE(mail->Edit4()->text(), QStringLiteral("abc12345"));
+    // A save reads the finished value, even with the focus still in it.
+    mail->Edit3()->setFocus();
+    QTest::keyClicks(mail->Edit3(), QStringLiteral("T"));
+    mail->Edit4()->setFocus();
     mail->Edit4()->setCursorPosition(3);
-    QTest::keyClicks(mail->Edit4(), QStringLiteral("5"));
-    QCOMPARE(mail->Edit4()->text(), QStringLiteral("ABC51234"));
-    QCOMPARE(mail->Edit4()->cursorPosition(), 4);
-    // Loaded values are tidied as if typed, and stay unmodified.
+    f.saveDialog.answers = {f.Upload(U("tidy.txt"))};
+    mail->menuFSClick();
+    QCOMPARE(mail->Edit4()->text(), QStringLiteral("ABC12345"));
+    QCOMPARE(mail->Edit4()->cursorPosition(), 3);
+    QVERIFY(ReadBytes(f.Upload(U("tidy.txt"))).find("ABC12345") != std::string::npos);
+    // So does a template switch.
+    mail->Edit4()->setFocus();
+    mail->Edit4()->setText(QStringLiteral("cis>a"));
+    mail->menuVMNClick();
+    QVERIFY(BodyBytes(mail).find("CIS>a") != std::string::npos);
+    // Loaded values are finished values, and stay unmodified.
     f.CloseAll();
     THakelEClass* loaded = f.Open(U("re.txt"), "RE:non\r\nx\r\n");
     QCOMPARE(loaded->Edit2()->text(), QStringLiteral("NON"));
@@ -651,6 +679,61 @@ void TestDocumentWindow::backspaceTakesTheSelectorWithItsCharacter()
     f.CloseAll();
 }
 
+namespace {
+
+// A larger DocumentFont through the frame's Font command.
+void ChooseLargerFont(DocumentFixture& f)
+{
+    FrameDialogs dialogs;
+    dialogs.chooseFont = [](QWidget*, const QFont& initial) -> std::optional<QFont> {
+        QFont big = initial;
+        big.setPointSize(24);
+        return big;
+    };
+    f.frame->SetDialogsForTesting(dialogs);
+    f.frame->menuONClick();
+}
+
+// The left edge, in pixels, of the character at `column` (UTF-16) of body line
+// `line`.
+int CharacterLeft(THakelEClass* w, int line, int column)
+{
+    QTextCursor cursor(w->Memo1()->document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.position() + column);
+    return w->Memo1()->cursorRect(cursor).x();
+}
+
+} // namespace
+
+void TestDocumentWindow::tabStopsOnTheCharacterGrid()
+{
+    DocumentFixture f;
+    // Each TAB line against the same column written with spaces.
+    THakelEClass* w = f.Open(U("tabs.txt"), "\tb\r\n"
+                                            "        b\r\n"
+                                            "abc\tb\r\n"
+                                            "12345678\tb\r\n"
+                                            "                b\r\n"
+                                            "\x82\xa0\tb\r\n");
+    auto expectGrid = [w] {
+        QCOMPARE(CharacterLeft(w, 0, 1), CharacterLeft(w, 1, 8));
+        QCOMPARE(CharacterLeft(w, 2, 4), CharacterLeft(w, 1, 8));
+        QCOMPARE(CharacterLeft(w, 3, 9), CharacterLeft(w, 4, 16));
+        QCOMPARE(CharacterLeft(w, 5, 2), CharacterLeft(w, 1, 8)); // after a full-width あ
+        QVERIFY(CharacterLeft(w, 1, 8) > CharacterLeft(w, 1, 0));
+    };
+    expectGrid();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Kept when the font changes.
+    const int before = CharacterLeft(w, 0, 1);
+    ChooseLargerFont(f);
+    QVERIFY(CharacterLeft(w, 0, 1) > before);
+    expectGrid();
+    f.CloseAll();
+}
+
 void TestDocumentWindow::layoutFollowsTheDocumentFont()
 {
     DocumentFixture f;
@@ -660,15 +743,7 @@ void TestDocumentWindow::layoutFollowsTheDocumentFont()
     QCOMPARE(w->Edit1()->width(), 41 * small.width());
     QCOMPARE(w->Edit2()->width(), 6 * small.width());
 
-    // A larger font through the frame's Font command.
-    FrameDialogs dialogs;
-    dialogs.chooseFont = [](QWidget*, const QFont& initial) -> std::optional<QFont> {
-        QFont big = initial;
-        big.setPointSize(24);
-        return big;
-    };
-    f.frame->SetDialogsForTesting(dialogs);
-    f.frame->menuONClick();
+    ChooseLargerFont(f);
     const QSize big = CharacterCell(f.frame->DocumentFont());
     QVERIFY(big.width() > small.width());
     QCOMPARE(w->Edit1()->width(), 41 * big.width());

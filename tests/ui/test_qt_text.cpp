@@ -88,7 +88,7 @@ private slots:
         const EncodeResult result = ClipboardToSjis(text);
         QVERIFY(result.ok());
         QCOMPARE(QByteArray::fromStdString(result.bytes), bytes);
-        QCOMPARE(ClipboardFromSjis(result.bytes),
+        QCOMPARE(TextForOtherPrograms(result.bytes),
                  QString(text)
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                      .replace(u'\r', u'\n'));

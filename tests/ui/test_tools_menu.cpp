@@ -1,6 +1,7 @@
 #include "core/codec.h"
 #include "core/settings_file.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/sjis_mime.h"
 #include "ui/frame/document_window.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/nifterm_switch.h"
@@ -175,6 +176,7 @@ private slots:
     void noSelectionOutsideADocument();
     void clipboardText();
     void clipboardWithoutText();
+    void textsWithoutMarks();
     void hostileTextsStayOneArgument_data();
     void hostileTextsStayOneArgument();
     void longSelectionIsCut();
@@ -337,6 +339,23 @@ void TestToolsMenu::clipboardWithoutText()
     frame->menuR1Click(0);
     QCOMPARE(recorded.launches.size(), std::size_t{1});
     QCOMPARE(recorded.launches[0].arguments, (QStringList{"-a", "%3"}));
+}
+
+void TestToolsMenu::textsWithoutMarks()
+{
+    RecordedLaunches recorded;
+    auto frame = Frame(WithTools({{1, "T", "tool %2 %3"}}));
+    FakeDocument* doc = AddDocument(*frame, "/m/a.stx");
+    // 纊 by its second code (the mark U+FE01 after it) and the stray byte
+    // 0xFF, as the body holds them.
+    doc->body->setPlainText(FromSjis("\xED\x40x\xFFy"));
+    doc->body->setFocus();
+    doc->body->selectAll();
+    // The program's own clipboard bytes: 0xED40, a line break, a stray 0x80.
+    QGuiApplication::clipboard()->setMimeData(SjisMimeData("\xED\x40\r\n\x80"));
+    frame->menuR1Click(0);
+    QCOMPARE(recorded.launches.size(), std::size_t{1});
+    QCOMPARE(recorded.launches[0].arguments, (QStringList{U("纊x\uFFFDy"), U("纊\n\uFFFD")}));
 }
 
 void TestToolsMenu::hostileTextsStayOneArgument_data()

@@ -85,9 +85,9 @@ EncodeResult ClipboardToSjis(const QString& text)
     return result;
 }
 
-QString ClipboardFromSjis(std::string_view bytes)
+QString TextForOtherPrograms(std::string_view bytes)
 {
-    return BodyFromSjis(bytes);
+    return ToQString(DecodeBodyForOtherPrograms(bytes));
 }
 
 } // namespace rabesko

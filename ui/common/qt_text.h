@@ -26,10 +26,12 @@ QString BodyFromSjis(std::string_view bytes);
 EncodeResult BodyToSjis(const QString& text);
 
 // The desktop clipboard holds lines ending in LF (CR LF and lone CR occur as
-// well).  Every kind of line break becomes CR LF in bytes; bytes put on the
-// clipboard have their CR LF written as LF.
+// well).  Every kind of line break becomes CR LF in bytes.
 EncodeResult ClipboardToSjis(const QString& text);
-QString ClipboardFromSjis(std::string_view bytes);
+// Bytes (CR LF line breaks) as plain text for other programs: LF line breaks,
+// no marks of a character's second code, a stray byte as U+FFFD.  Not for
+// reading back: ui/common/sjis_mime.h carries the exact bytes alongside.
+QString TextForOtherPrograms(std::string_view bytes);
 
 // A literal of the program, written in UTF-8 in the source.
 inline QString UiText(std::string_view utf8)

@@ -1,6 +1,7 @@
 #include "ui/edit/document_editors.h"
 
 #include "ui/common/qt_text.h"
+#include "ui/common/sjis_mime.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -175,9 +176,24 @@ void BodyEditor::contextMenuEvent(QContextMenuEvent* e)
     host_.EditorContextMenu(this, e->globalPos());
 }
 
+QMimeData* BodyEditor::createMimeDataFromSelection() const
+{
+    // A drag or the X selection: plain text for other programs, the exact
+    // bytes for this one.
+    const EncodeResult bytes = BodyToSjis(textCursor().selectedText());
+    if (!bytes.ok())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    return SjisMimeData(bytes.bytes);
+}
+
 void BodyEditor::insertFromMimeData(const QMimeData* source)
 {
-    // A drop or a middle-button paste: every kind of line end is one break.
+    // A drop or a middle-button paste: this program's bytes as they were, or
+    // another program's text with every kind of line end as one break.
+    if (source != nullptr && source->hasFormat(QLatin1String(kSjisMimeType))) {
+        insertPlainText(BodyFromSjis(SjisFromMimeData(source).bytes));
+        return;
+    }
     if (source != nullptr && source->hasText())
         insertPlainText(WithLineFeeds(source->text()));
 }
@@ -313,6 +329,14 @@ void HeaderInputEdit::focusInEvent(QFocusEvent* e)
         (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
          reason == Qt::ShortcutFocusReason))
         deselect();
+}
+
+void HeaderInputEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    const Qt::FocusReason reason = e->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        emit Left();
 }
 
 void HeaderInputEdit::contextMenuEvent(QContextMenuEvent* e)

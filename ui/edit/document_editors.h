@@ -61,6 +61,7 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
@@ -79,11 +80,18 @@ public:
     std::size_t ByteLimit() const { return byteLimit_; }
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+signals:
+    // The focus went elsewhere in the program: what the user typed is
+    // finished.  Not sent for a popup menu or another program taking the
+    // focus, after which typing goes on.
+    void Left();
+
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -41,6 +42,9 @@ constexpr int kRulerLeft = 6;
 // The formatting rectangle's inset from the body's client area.
 constexpr int kEditRectHorizontal = 3;
 constexpr int kEditRectVertical = 2;
+// A TAB in the body reaches the next multiple of this many half-width cells,
+// so that what follows it stays on the ruler's columns.
+constexpr int kTabCells = 8;
 
 int Bottom(const QWidget* w)
 {
@@ -161,26 +165,24 @@ void THakelEClass::BuildControls()
         labels_[static_cast<std::size_t>(buddies[i])]->setBuddy(edit);
         const auto input = static_cast<HeaderInput>(i);
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { SetModified(edit); });
-        void (THakelEClass::*handler)() = nullptr;
+        // The caption follows the title as it is typed; the number and ID
+        // rules look at a finished value only, as a value tidied key by key
+        // would depend on the order of the keys ("none" would be "NONe").
         switch (input) {
         case HeaderInput::ForumTitle:
-            handler = &THakelEClass::Edit1Exit;
+            connect(edit, &QLineEdit::textChanged, this, &THakelEClass::Edit1Exit);
             break;
         case HeaderInput::CommentTo:
-            handler = &THakelEClass::Edit2Exit;
+            connect(edit, &HeaderInputEdit::Left, this, &THakelEClass::Edit2Exit);
             break;
         case HeaderInput::MailTitle:
-            handler = &THakelEClass::Edit3Exit;
+            connect(edit, &QLineEdit::textChanged, this, &THakelEClass::Edit3Exit);
             break;
         case HeaderInput::DestinationId:
-            handler = &THakelEClass::Edit4Exit;
+            connect(edit, &HeaderInputEdit::Left, this, &THakelEClass::Edit4Exit);
             break;
         case HeaderInput::Handle:
             break;
-        }
-        if (handler != nullptr) {
-            connect(edit, &QLineEdit::textChanged, this, handler);
-            connect(edit, &QLineEdit::editingFinished, this, handler);
         }
     }
     connect(memo1_->document(), &QTextDocument::contentsChange, this, [this] {
@@ -207,6 +209,7 @@ void THakelEClass::FontChange()
     const int h = cell.height();
 
     memo1_->setFont(font);
+    memo1_->setTabStopDistance(kTabCells * QFontMetricsF(font).horizontalAdvance(u' '));
     panel1_->setFont(font);
     for (int n : {0, 1, 2})
         labels_[static_cast<std::size_t>(n)]->adjustSize();
@@ -464,6 +467,9 @@ std::optional<THakelEClass::Unholdable> THakelEClass::SyncBody()
 
 std::optional<THakelEClass::Unholdable> THakelEClass::SyncDocument()
 {
+    // A value still being typed is finished once the document reads it.
+    Edit2Exit();
+    Edit4Exit();
     const std::pair<HeaderInputEdit*, HeaderField> fields[] = {
         {TitleInput(), HeaderField::Title},
         {Edit2(), HeaderField::CommentTo},
@@ -571,7 +577,7 @@ void THakelEClass::WriteControls()
         SetInputBytes(inputs_[i], std::string(texts[i]));
     SetBodyBytes(doc_.body);
     writing_ = wasWriting;
-    // What the inputs' change handlers make of the values, as if typed.
+    // Values put in whole are finished values.
     Edit2Exit();
     Edit4Exit();
 }

@@ -95,8 +95,9 @@ public:
     void FormResize();
     // Prepares the popup menu for opening.
     void RightButtonClick();
-    // The input handlers: the caption follows the title; "non" and
-    // destination-ID prefixes are tidied.
+    // The input handlers: the caption follows the title as it changes; the
+    // comment-to number and the destination ID are tidied when finished (on
+    // leaving the input, and whenever the document reads them).
     void Edit1Exit();
     void Edit2Exit();
     void Edit3Exit();

@@ -9,6 +9,7 @@
 #include "core/indent.h"
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/sjis_mime.h"
 #include "ui/dialog/prompt_window.h"
 #include "ui/frame/main_frame.h"
 
@@ -24,8 +25,13 @@ namespace rabesko {
 
 namespace {
 
-QString ClipboardText()
+// The clipboard as the text a control takes, for a paste that cannot go
+// through bytes: its bytes as far as they are known, line breaks as '\n';
+// the other program's text when it holds what Shift_JIS cannot.
+QString ClipboardAsText(const EncodeResult& bytes)
 {
+    if (bytes.ok())
+        return BodyFromSjis(bytes.bytes);
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard != nullptr ? clipboard->text() : QString();
 }
@@ -109,7 +115,7 @@ void THakelEClass::ApplyEdit(const ControlText& target, const EditResult& result
         SetModified(target.control);
     if (result.clipboard) {
         if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(ClipboardFromSjis(*result.clipboard));
+            clipboard->setMimeData(SjisMimeData(*result.clipboard));
     }
 }
 
@@ -129,11 +135,23 @@ void THakelEClass::menuEUClick()
 {
     Guarded([this] {
         QWidget* control = FocusedControl();
-        const std::optional<ControlText> target = ReadControl(control);
-        if (!target)
+        if (control == nullptr)
             return;
         BusyCursor busy(status_);
-        ApplyEdit(*target, Undo(target->Focused(), doc_.undo));
+        if (const std::optional<ControlText> target = ReadControl(control, false)) {
+            ApplyEdit(*target, Undo(target->Focused(), doc_.undo));
+            return;
+        }
+        // The text holds a character Shift_JIS cannot hold, typically just
+        // pasted: the snapshot from before it still comes back.
+        ControlText target;
+        target.control = control;
+        target.isBody = control == memo1_;
+        if (!target.isBody)
+            target.input = *InputOf(control);
+        const EditResult result = UndoUnholdable(target.isBody, target.input, doc_.undo);
+        if (result.text)
+            ApplyEdit(target, result);
     });
 }
 
@@ -166,11 +184,10 @@ void THakelEClass::menuEPClick()
         if (control == nullptr)
             return;
         BusyCursor busy(status_);
-        const QString text = ClipboardText();
-        const EncodeResult clipboard = ClipboardToSjis(text);
+        const EncodeResult clipboard = SjisFromClipboard();
         const std::optional<ControlText> target = ReadControl(control, false);
         if (!clipboard.ok() || !target) {
-            PasteUnholdable(control, text, false);
+            PasteUnholdable(control, ClipboardAsText(clipboard), false);
             return;
         }
         ApplyEdit(*target, Paste(target->Focused(), clipboard.bytes, doc_.undo));
@@ -181,11 +198,10 @@ void THakelEClass::menuEQClick()
 {
     Guarded([this] {
         BusyCursor busy(status_);
-        const QString text = ClipboardText();
-        const EncodeResult clipboard = ClipboardToSjis(text);
+        const EncodeResult clipboard = SjisFromClipboard();
         const std::optional<ControlText> target = ReadControl(memo1_, false);
         if (!clipboard.ok() || !target) {
-            PasteUnholdable(memo1_, text, true);
+            PasteUnholdable(memo1_, ClipboardAsText(clipboard), true);
             return;
         }
         ApplyEdit(*target,

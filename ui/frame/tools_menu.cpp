@@ -4,17 +4,16 @@
 #include "core/tool_command.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/sjis_mime.h"
 #include "ui/frame/document_window.h"
 #include "ui/frame/main_frame.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextEdit>
@@ -58,16 +57,12 @@ std::string SelectedText(const QWidget* window)
 
 std::string ClipboardText()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    if (data == nullptr || !data->hasText())
-        return {};
-    return Held(ClipboardToSjis(data->text()));
+    return Held(SjisFromClipboard());
 }
 
 // An argument as the tool gets it: the line's text as the settings hold it,
 // the file name as the file system names it, and the selection and the
-// clipboard text with their line breaks as the desktop writes them.
+// clipboard text as plain text, line breaks as the desktop writes them.
 QString ArgumentText(const ToolArgument& argument)
 {
     QString text;
@@ -82,7 +77,7 @@ QString ArgumentText(const ToolArgument& argument)
             break;
         case ToolText::Selection:
         case ToolText::Clipboard:
-            text += ClipboardFromSjis(piece.bytes);
+            text += TextForOtherPrograms(piece.bytes);
             break;
         }
     }
