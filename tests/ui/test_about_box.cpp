@@ -3,9 +3,13 @@
 
 #include "modal_driver.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
 
 using namespace rabesko;
 using rabesko::test::WhenModal;
@@ -77,6 +81,44 @@ private slots:
         box.Image3DblClick();
         QVERIFY(Ok(box.Panel8(), "Button7")->isDefault());
         QVERIFY(!Ok(panel, "Button6")->isDefault());
+    }
+
+    // The lines right of the icon end short of the box's edge, however wide
+    // the fonts at hand run.
+    void linesRightOfTheIconKeepClearOfTheEdge()
+    {
+        THakelZClass box(nullptr);
+        for (QWidget* panel : {box.Panel7(), box.Panel8()}) {
+            int lines = 0;
+            for (QLabel* label : panel->findChildren<QLabel*>()) {
+                if (label->text().isEmpty() || label->x() != 69)
+                    continue;
+                ++lines;
+                const QFontMetrics metrics(label->font());
+                const int drawn = std::max(metrics.horizontalAdvance(label->text()),
+                                           metrics.boundingRect(label->text()).right() + 1);
+                QVERIFY2(label->x() + label->contentsRect().left() + drawn <= 300 - 8,
+                         qPrintable(label->text()));
+                QVERIFY(label->geometry().right() < 300 - 8);
+            }
+            QCOMPARE(lines, 2);
+        }
+    }
+
+    // Over a frame near the screen's edge the box still lies whole on the
+    // screen, its window frame included.
+    void keptOnTheScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget frame;
+        frame.setGeometry(screen.right() - 200, screen.bottom() - 60, 640, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        THakelZClass box(&frame);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(screen.contains(box.frameGeometry()));
+        QCOMPARE(box.frameGeometry().bottomRight(), screen.bottomRight());
     }
 
     void iconDoubleClickSwitchesPanelsAndBackLooksTheSame()

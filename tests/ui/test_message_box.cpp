@@ -7,8 +7,10 @@
 #include "scripted_prompts.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <stdexcept>
 
@@ -115,6 +117,30 @@ private slots:
         QCOMPARE(prompts.Show(nullptr, QStringLiteral("c"), QStringLiteral("t"), MessageIcon::None,
                               buttons),
                  answer);
+    }
+
+    // A box over a frame near the screen's edge lies whole on the screen,
+    // its window frame included.
+    void keptOnTheScreen()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget frame;
+        frame.setGeometry(available.right() - 200, available.bottom() - 60, 640, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QRect outer, screen;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            outer = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            box->defaultButton()->click();
+        });
+        MessageBoxPrompts prompts;
+        prompts.Refuse(&frame, UiText("Rabesko - 開く"),
+                       UiText("/TMP/A.STX はすでに開いています。これはかなり長い一行の文です。"));
+        QVERIFY(!outer.isEmpty());
+        QVERIFY(screen.contains(outer));
+        QCOMPARE(outer.bottomRight(), screen.bottomRight());
     }
 
     void enterAnswersYes()

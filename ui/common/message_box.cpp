@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/window_placement.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -27,6 +28,21 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// Placed by the platform over its owner, and then whole onto the screen,
+// which the platform's placement misses by the width of the window frame.
+class PlacedMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        KeepOnScreen(this, parentWidget());
+    }
+};
 
 QWidget* OwnerFor(QWidget* parent)
 {
@@ -75,7 +91,7 @@ void UserPrompts::ReportError(QWidget* parent, const QString& text)
 MessageAnswer MessageBoxPrompts::Show(QWidget* parent, const QString& caption, const QString& text,
                                       MessageIcon icon, MessageButtons buttons)
 {
-    QMessageBox box(OwnerFor(parent));
+    PlacedMessageBox box(OwnerFor(parent));
     box.setWindowTitle(caption);
     // Paths and message texts are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
