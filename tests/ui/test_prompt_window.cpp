@@ -85,13 +85,14 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->geometry(), window.rect());
 
-        // The caption shows whole beside the window icon and close button, in
-        // a bold title font (each of those about a title bar high).
+        // The caption shows whole in a bold title font beside the window
+        // icon and the minimise, maximise and close buttons, each of those
+        // about a title bar high.
         QFont title = QApplication::font();
         title.setBold(true);
         const QFontMetrics metrics(title);
         QVERIFY(window.frameGeometry().width() >=
-                metrics.horizontalAdvance(caption) + 2 * (metrics.height() + 8));
+                metrics.horizontalAdvance(caption) + 4 * (metrics.height() + 8));
     }
 
     // The choice buttons are stacked 30 high across the whole window.

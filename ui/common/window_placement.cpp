@@ -90,15 +90,16 @@ void PlaceCentredOver(QWidget* window, const QWidget* owner)
 int CaptionRoom(const QString& caption, const QWidget* owner)
 {
     // Window managers draw captions in a bold face of about the desktop's
-    // size; the icon and the close button are each about as wide as the
-    // title bar is high.
+    // size; the icon and each title-bar button (a dialog may get minimise and
+    // maximise besides close) are about as wide as the title bar is high, and
+    // one more such width keeps the caption clear of them.
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
     int titleBar = metrics.height() + 8;
     if (owner)
         titleBar = std::max(titleBar, MarginsOf(owner->window()).top());
-    return metrics.horizontalAdvance(caption) + 3 * titleBar;
+    return metrics.horizontalAdvance(caption) + 5 * titleBar;
 }
 
 } // namespace rabesko

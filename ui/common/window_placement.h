@@ -43,7 +43,7 @@ void KeepOnScreen(QWidget* window, const QWidget* owner);
 void PlaceCentredOver(QWidget* window, const QWidget* owner);
 
 // The outer width a window needs for `caption` to show whole in its title
-// bar, beside the window icon and the close button.
+// bar, beside the window icon and the title-bar buttons.
 int CaptionRoom(const QString& caption, const QWidget* owner);
 
 } // namespace rabesko
