@@ -2,12 +2,11 @@
 #include "ui/dialo2/about_box.h"
 
 #include "modal_driver.h"
+#include "screen_corner.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <algorithm>
 
@@ -109,12 +108,9 @@ private slots:
     // screen, its window frame included.
     void keptOnTheScreen()
     {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QWidget frame;
-        frame.setGeometry(screen.right() - 200, screen.bottom() - 60, 640, 400);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        THakelZClass box(&frame);
+        const QRect screen = test::AvailableScreen();
+        test::FrameInTheCorner frame;
+        THakelZClass box(&frame.widget);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(screen.contains(box.frameGeometry()));

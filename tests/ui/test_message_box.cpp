@@ -4,10 +4,10 @@
 #include "ui/common/qt_text.h"
 
 #include "modal_driver.h"
+#include "screen_corner.h"
 #include "scripted_prompts.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -123,11 +123,7 @@ private slots:
     // its window frame included.
     void keptOnTheScreen()
     {
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        QWidget frame;
-        frame.setGeometry(available.right() - 200, available.bottom() - 60, 640, 400);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        test::FrameInTheCorner frame;
         QRect outer, screen;
         WhenModal<QMessageBox>([&](QMessageBox* box) {
             QVERIFY(QTest::qWaitForWindowExposed(box));
@@ -136,7 +132,7 @@ private slots:
             box->defaultButton()->click();
         });
         MessageBoxPrompts prompts;
-        prompts.Refuse(&frame, UiText("Rabesko - 開く"),
+        prompts.Refuse(&frame.widget, UiText("Rabesko - 開く"),
                        UiText("/TMP/A.STX はすでに開いています。これはかなり長い一行の文です。"));
         QVERIFY(!outer.isEmpty());
         QVERIFY(screen.contains(outer));

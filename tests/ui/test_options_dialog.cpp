@@ -7,6 +7,7 @@
 #include "ui/option/options_dialog.h"
 
 #include "modal_driver.h"
+#include "screen_corner.h"
 #include "scripted_prompts.h"
 
 #include <QAction>
@@ -391,13 +392,10 @@ private slots:
     // screen, window frame included.
     void keptOnTheScreen()
     {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QWidget main;
-        main.setGeometry(screen.right() - 300, screen.bottom() - 100, 640, 400);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QRect screen = test::AvailableScreen();
+        test::FrameInTheCorner main({300, 100});
         Settings settings = Loaded();
-        THakelOClass dialog(settings, {}, &main, 0);
+        THakelOClass dialog(settings, {}, &main.widget, 0);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(screen.contains(dialog.frameGeometry()));

@@ -38,6 +38,21 @@ QList<QMdiSubWindow*> OpenChildren(const QMdiArea& area, QMdiArea::WindowOrder o
     return open;
 }
 
+// The open windows that are not icons, topmost first; `iconHeight` is the
+// height of the row of icons along the bottom (0 without icons).
+QList<QMdiSubWindow*> WindowsAboveIcons(const QMdiArea& area, int& iconHeight)
+{
+    QList<QMdiSubWindow*> windows;
+    iconHeight = 0;
+    for (QMdiSubWindow* sub : OpenChildren(area, QMdiArea::StackingOrder)) {
+        if (sub->isMinimized())
+            iconHeight = std::max(iconHeight, sub->height());
+        else
+            windows << sub;
+    }
+    return windows;
+}
+
 // The height of a child window's title bar with the border above it, as the
 // window in its normal state shows them: the step by which cascaded windows
 // leave the one behind readable.
@@ -105,14 +120,9 @@ void THakelClass::menuWCClick()
     const Settings::ChildWindowSection& standard = settings_.ChildWindow;
     // Icons stay where they are; the others are stacked bottom-most first, so
     // that the stack keeps their order and each title bar shows.
-    QList<QMdiSubWindow*> cascaded;
     int iconHeight = 0;
-    for (QMdiSubWindow* sub : OpenChildren(*mdiArea_, QMdiArea::StackingOrder)) {
-        if (sub->isMinimized())
-            iconHeight = std::max(iconHeight, sub->height());
-        else
-            cascaded.prepend(sub);
-    }
+    QList<QMdiSubWindow*> cascaded = WindowsAboveIcons(*mdiArea_, iconHeight);
+    std::reverse(cascaded.begin(), cascaded.end());
     for (QMdiSubWindow* sub : cascaded)
         if (sub->isMaximized())
             sub->showNormal();
@@ -147,14 +157,8 @@ void THakelClass::menuWCClick()
 
 void THakelClass::menuWTClick()
 {
-    QList<QMdiSubWindow*> tiled;
     int iconHeight = 0;
-    for (QMdiSubWindow* sub : OpenChildren(*mdiArea_, QMdiArea::StackingOrder)) {
-        if (sub->isMinimized())
-            iconHeight = std::max(iconHeight, sub->height());
-        else
-            tiled << sub;
-    }
+    const QList<QMdiSubWindow*> tiled = WindowsAboveIcons(*mdiArea_, iconHeight);
     // A row of icons keeps its place along the bottom.
     const QRect area = mdiArea_->viewport()->rect();
     const std::vector<PixelRect> tiles = TileHorizontally(
