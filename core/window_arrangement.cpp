@@ -5,6 +5,33 @@
 
 namespace rabesko {
 
+std::vector<PixelRect> Cascade(int count, int width, int height, int step, int areaWidth,
+                               int areaHeight)
+{
+    std::vector<PixelRect> windows;
+    if (count <= 0)
+        return windows;
+    windows.reserve(static_cast<std::size_t>(count));
+    areaWidth = std::max(areaWidth, 1);
+    areaHeight = std::max(areaHeight, 1);
+    step = std::max(step, 1);
+    int w = std::clamp(width, 1, areaWidth);
+    int h = std::clamp(height, 1, areaHeight);
+
+    // Places for as many windows as the size leaves room for, and at least
+    // as many as a third of the area holds, given that many.
+    const int fit = std::min(areaWidth - w, areaHeight - h) / step + 1;
+    const int deepest = std::min(areaWidth, areaHeight) / (3 * step) + 1;
+    const int depth = std::min(count, std::max(fit, deepest));
+    w = std::max(std::min(w, areaWidth - (depth - 1) * step), 1);
+    h = std::max(std::min(h, areaHeight - (depth - 1) * step), 1);
+    for (int i = 0; i < count; ++i) {
+        const int offset = (i % depth) * step;
+        windows.push_back({offset, offset, w, h});
+    }
+    return windows;
+}
+
 std::vector<PixelRect> TileHorizontally(int count, int width, int height)
 {
     std::vector<PixelRect> tiles;

@@ -1,5 +1,5 @@
-// Where the Window menu's tile and arrange-icons commands put the child
-// windows: pure geometry over the client area of the frame.
+// Where the Window menu's cascade, tile and arrange-icons commands put the
+// child windows: pure geometry over the client area of the frame.
 #pragma once
 
 #include "core/pixel_rect.h"
@@ -7,6 +7,17 @@
 #include <vector>
 
 namespace rabesko {
+
+// Cascading: `count` windows of `width` x `height` (the child-window
+// standard size) stepped right and down by `step` (a title bar) from the
+// top-left of an area of `areaWidth` x `areaHeight`, bottom-most window first,
+// so that each one's title bar shows below the next.  The size is never more
+// than the area.  Where the stack at that size would run out of the area, the
+// windows are made smaller so that it fits, but a stack goes no deeper than a
+// third of the area's smaller side; further windows start a new stack at the
+// top-left.  All windows take the same size.
+std::vector<PixelRect> Cascade(int count, int width, int height, int step, int areaWidth,
+                               int areaHeight);
 
 // Horizontal tiling: `count` windows fill an area of `width` x `height`.  With
 // up to three windows they lie one above another across the whole width; more

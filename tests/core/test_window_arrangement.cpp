@@ -2,11 +2,105 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rabesko {
 namespace {
+
+struct CascadeCase
+{
+    std::string name;
+    int count;
+    int width;
+    int height;
+    int step;
+    int areaWidth;
+    int areaHeight;
+    std::vector<PixelRect> windows;
+};
+
+class CascadeTest : public testing::TestWithParam<CascadeCase>
+{};
+
+TEST_P(CascadeTest, PlacesEachWindow)
+{
+    const CascadeCase& c = GetParam();
+    EXPECT_EQ(Cascade(c.count, c.width, c.height, c.step, c.areaWidth, c.areaHeight), c.windows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CascadeTest,
+    testing::Values(
+        CascadeCase{"none", 0, 400, 200, 20, 1000, 700, {}},
+        CascadeCase{"standard_size_each_a_step_further",
+                    3,
+                    400,
+                    200,
+                    20,
+                    1000,
+                    700,
+                    {{0, 0, 400, 200}, {20, 20, 400, 200}, {40, 40, 400, 200}}},
+        CascadeCase{"never_larger_than_the_area", 1, 2000, 900, 20, 800, 600, {{0, 0, 800, 600}}},
+        // The default standard in the default frame: a stack of three does
+        // not fit at 625 wide, so all three are narrowed to end at the edge.
+        CascadeCase{"narrowed_to_fit_the_stack",
+                    3,
+                    625,
+                    280,
+                    22,
+                    640,
+                    330,
+                    {{0, 0, 596, 280}, {22, 22, 596, 280}, {44, 44, 596, 280}}},
+        // 600 x 300 holds five steps of 25 at 300 x 200; the sixth starts
+        // again at the top.
+        CascadeCase{"a_full_stack_starts_again",
+                    7,
+                    300,
+                    200,
+                    25,
+                    600,
+                    300,
+                    {{0, 0, 300, 200},
+                     {25, 25, 300, 200},
+                     {50, 50, 300, 200},
+                     {75, 75, 300, 200},
+                     {100, 100, 300, 200},
+                     {0, 0, 300, 200},
+                     {25, 25, 300, 200}}}),
+    [](const testing::TestParamInfo<CascadeCase>& info) { return info.param.name; });
+
+// However many windows and whatever the standard, every window lies inside
+// the area, keeps at least two thirds of it or the standard size, and shows
+// the title bar of the one behind it.
+TEST(Cascade, StaysInsideTheAreaAndShowsEachTitleBar)
+{
+    const int areaWidth = 640;
+    const int areaHeight = 330;
+    const int step = 22;
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{625, 280}, {200, 100}, {900, 900}, {1, 1}}) {
+        for (int count = 1; count <= 30; ++count) {
+            const std::vector<PixelRect> windows =
+                Cascade(count, width, height, step, areaWidth, areaHeight);
+            ASSERT_EQ(windows.size(), static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < windows.size(); ++i) {
+                const PixelRect& w = windows[i];
+                EXPECT_GE(w.left, 0);
+                EXPECT_GE(w.top, 0);
+                EXPECT_LE(w.right(), areaWidth) << width << " " << count;
+                EXPECT_LE(w.bottom(), areaHeight) << width << " " << count;
+                EXPECT_GE(w.width, std::min(width, areaWidth * 2 / 3));
+                EXPECT_GE(w.height, std::min(height, areaHeight * 2 / 3));
+                if (i > 0 && w.top > 0) {
+                    EXPECT_EQ(w.top, windows[i - 1].top + step);
+                }
+            }
+        }
+    }
+}
 
 struct TileCase
 {

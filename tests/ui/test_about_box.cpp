@@ -2,10 +2,13 @@
 #include "ui/dialo2/about_box.h"
 
 #include "modal_driver.h"
+#include "screen_corner.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 using namespace rabesko;
 using rabesko::test::WhenModal;
@@ -77,6 +80,41 @@ private slots:
         box.Image3DblClick();
         QVERIFY(Ok(box.Panel8(), "Button7")->isDefault());
         QVERIFY(!Ok(panel, "Button6")->isDefault());
+    }
+
+    // The lines right of the icon end short of the box's edge, however wide
+    // the fonts at hand run.
+    void linesRightOfTheIconKeepClearOfTheEdge()
+    {
+        THakelZClass box(nullptr);
+        for (QWidget* panel : {box.Panel7(), box.Panel8()}) {
+            int lines = 0;
+            for (QLabel* label : panel->findChildren<QLabel*>()) {
+                if (label->text().isEmpty() || label->x() != 69)
+                    continue;
+                ++lines;
+                const QFontMetrics metrics(label->font());
+                const int drawn = std::max(metrics.horizontalAdvance(label->text()),
+                                           metrics.boundingRect(label->text()).right() + 1);
+                QVERIFY2(label->x() + label->contentsRect().left() + drawn <= 300 - 8,
+                         qPrintable(label->text()));
+                QVERIFY(label->geometry().right() < 300 - 8);
+            }
+            QCOMPARE(lines, 2);
+        }
+    }
+
+    // Over a frame near the screen's edge the box still lies whole on the
+    // screen, its window frame included.
+    void keptOnTheScreen()
+    {
+        const QRect screen = test::AvailableScreen();
+        test::FrameInTheCorner frame;
+        THakelZClass box(&frame.widget);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(screen.contains(box.frameGeometry()));
+        QCOMPARE(box.frameGeometry().bottomRight(), screen.bottomRight());
     }
 
     void iconDoubleClickSwitchesPanelsAndBackLooksTheSame()

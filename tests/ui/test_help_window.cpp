@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -116,6 +117,31 @@ private slots:
         HelpWindow* window = HelpWindow::ShowTopic(help_topic::kContents, &frame);
         QCOMPARE(window->pos(),
                  QPoint(100 + (800 - window->width()) / 2, 50 + (600 - window->height()) / 3));
+        delete window;
+    }
+
+    // Over the default 640 x 400 frame at the screen's top, or over a frame
+    // near the bottom right, help lies whole on the screen with its window
+    // frame: its title bar is never above the screen.
+    void firstOpeningIsKeptOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("default frame at the top") << QRect(0, 0, 640, 400);
+        QTest::newRow("frame at the bottom right") << QRect(500, 400, 640, 400);
+    }
+    void firstOpeningIsKeptOnTheScreen()
+    {
+        QFETCH(QRect, frame);
+        delete HelpWindow::Instance();
+        QWidget main;
+        main.setGeometry(frame);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        HelpWindow* window = HelpWindow::ShowTopic(help_topic::kContents, &main);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect screen = window->screen()->availableGeometry();
+        QVERIFY(screen.contains(window->frameGeometry()));
+        QVERIFY(window->frameGeometry().top() >= screen.top());
         delete window;
     }
 };

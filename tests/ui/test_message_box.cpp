@@ -4,6 +4,7 @@
 #include "ui/common/qt_text.h"
 
 #include "modal_driver.h"
+#include "screen_corner.h"
 #include "scripted_prompts.h"
 
 #include <QAbstractButton>
@@ -117,6 +118,26 @@ private slots:
         QCOMPARE(prompts.Show(nullptr, QStringLiteral("c"), QStringLiteral("t"), MessageIcon::None,
                               buttons),
                  answer);
+    }
+
+    // A box over a frame near the screen's edge lies whole on the screen,
+    // its window frame included.
+    void keptOnTheScreen()
+    {
+        test::FrameInTheCorner frame;
+        QRect outer, screen;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            outer = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            box->defaultButton()->click();
+        });
+        MessageBoxPrompts prompts;
+        prompts.Refuse(&frame.widget, UiText("Rabesko - 開く"),
+                       UiText("/TMP/A.STX はすでに開いています。これはかなり長い一行の文です。"));
+        QVERIFY(!outer.isEmpty());
+        QVERIFY(screen.contains(outer));
+        QCOMPARE(outer.bottomRight(), screen.bottomRight());
     }
 
     void enterAnswersYes()

@@ -7,17 +7,20 @@
 #include "ui/option/options_dialog.h"
 
 #include "modal_driver.h"
+#include "screen_corner.h"
 #include "scripted_prompts.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -370,8 +373,9 @@ private slots:
         QTest::addColumn<QPoint>("position");
         // 100 + (800 - 546) / 2, 50 + (600 - 333) / 3
         QTest::newRow("wide frame") << QRect(100, 50, 800, 600) << QPoint(227, 139);
-        // Divisions truncate toward zero: 100 + (-246 / 2), 50 + (-133 / 3)
-        QTest::newRow("small frame") << QRect(100, 50, 300, 200) << QPoint(-23, 6);
+        // Divisions truncate toward zero: 100 + (-246 / 2), 50 + (-133 / 3);
+        // the dialog then comes onto the screen.
+        QTest::newRow("small frame") << QRect(100, 50, 300, 200) << QPoint(0, 6);
     }
     void placedOverTheFrame()
     {
@@ -382,6 +386,20 @@ private slots:
         Settings settings = Loaded();
         THakelOClass dialog(settings, {}, &main, 0);
         QCOMPARE(dialog.pos(), position);
+    }
+
+    // Over a frame at the screen's bottom right the dialog lies whole on the
+    // screen, window frame included.
+    void keptOnTheScreen()
+    {
+        const QRect screen = test::AvailableScreen();
+        test::FrameInTheCorner main({300, 100});
+        Settings settings = Loaded();
+        THakelOClass dialog(settings, {}, &main.widget, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(screen.contains(dialog.frameGeometry()));
+        QCOMPARE(dialog.frameGeometry().bottomRight(), screen.bottomRight());
     }
 
     // --- filling and storing
@@ -1133,17 +1151,20 @@ private slots:
             int page = -1;
             QPoint position;
             bool modal = false;
+            QSize outerSize;
             WhenModal<THakelOClass>([&](THakelOClass* dialog) {
                 page = dialog->CurrentPage();
                 position = dialog->pos();
+                outerSize = dialog->frameGeometry().size();
                 modal = dialog->isModal();
                 dialog->reject();
             });
             frame.Menus().menuOE[static_cast<std::size_t>(i)]->trigger();
             QCOMPARE(page, i);
             QVERIFY(modal);
-            QCOMPARE(position, QPoint(outer.left() + (outer.width() - 546) / 2,
-                                      outer.top() + (outer.height() - 333) / 3));
+            // Centred with its window frame.
+            QCOMPARE(position, QPoint(outer.left() + (outer.width() - outerSize.width()) / 2,
+                                      outer.top() + (outer.height() - outerSize.height()) / 3));
         }
         // Released when closed.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -75,29 +75,42 @@ private slots:
         Frame frame;
         Settings settings;
         THakelXClass window(panel, &frame.widget, &settings);
-        QCOMPARE(window.size(), size);
-        QCOMPARE(window.minimumSize(), size);
-        QCOMPARE(window.maximumSize(), size);
+        // The panel's height; its width or more, where the caption needs it.
+        QCOMPARE(window.height(), size.height());
+        QVERIFY(window.width() >= size.width());
+        QCOMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
         QCOMPARE(window.windowTitle(), caption);
         auto* shown = window.findChild<QWidget*>(panelName);
         QVERIFY(shown);
-        QCOMPARE(shown->geometry(), QRect(QPoint(0, 0), size));
+        QCOMPARE(shown->geometry(), window.rect());
+
+        // The caption shows whole in a bold title font beside the window
+        // icon and the minimise, maximise and close buttons, each of those
+        // about a title bar high.
+        QFont title = QApplication::font();
+        title.setBold(true);
+        const QFontMetrics metrics(title);
+        QVERIFY(window.frameGeometry().width() >=
+                metrics.horizontalAdvance(caption) + 4 * (metrics.height() + 8));
     }
 
+    // The choice buttons are stacked 30 high across the whole window.
     void choiceButtonsTakeThePanelsWidth()
     {
         Frame frame;
         THakelXClass kinds(Panel::Panel1, &frame.widget);
-        QCOMPARE(Button(&kinds, "ForumButton")->geometry(), QRect(0, 0, 137, 30));
-        QCOMPARE(Button(&kinds, "MailButton")->geometry(), QRect(0, 30, 137, 30));
-        QCOMPARE(Button(&kinds, "WebBoardButton")->geometry(), QRect(0, 60, 137, 30));
+        const int w = kinds.width();
+        QCOMPARE(Button(&kinds, "ForumButton")->geometry(), QRect(0, 0, w, 30));
+        QCOMPARE(Button(&kinds, "MailButton")->geometry(), QRect(0, 30, w, 30));
+        QCOMPARE(Button(&kinds, "WebBoardButton")->geometry(), QRect(0, 60, w, 30));
         QCOMPARE(Button(&kinds, "ForumButton")->text(), UiText("会議室／ﾊﾟﾃｨｵ(&R)"));
         QCOMPARE(Button(&kinds, "MailButton")->text(), UiText("メール(&M)"));
         QCOMPARE(Button(&kinds, "WebBoardButton")->text(), UiText("HP／掲示板(&H)"));
 
         THakelXClass scopes(Panel::Panel2, &frame.widget);
-        QCOMPARE(Button(&scopes, "NextButton")->geometry(), QRect(0, 0, 129, 30));
-        QCOMPARE(Button(&scopes, "AllButton")->geometry(), QRect(0, 30, 129, 30));
+        QCOMPARE(Button(&scopes, "NextButton")->geometry(), QRect(0, 0, scopes.width(), 30));
+        QCOMPARE(Button(&scopes, "AllButton")->geometry(), QRect(0, 30, scopes.width(), 30));
         QCOMPARE(Button(&scopes, "NextButton")->text(), UiText("次回予約(&R)"));
         QCOMPARE(Button(&scopes, "AllButton")->text(), UiText("全予約(&A)"));
 
@@ -117,12 +130,10 @@ private slots:
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QPoint>("position");
         QTest::newRow("new kind near")
-            << Panel::Panel1 << QRect(100, 50, 800, 600) << QPoint(116, 114);
-        QTest::newRow("reservations near")
-            << Panel::Panel2 << QRect(-20, 0, 200, 100) << QPoint(-4, 64);
-        // 100 + (800 - 425) / 2, 50 + (600 - 161) / 3
+            << Panel::Panel1 << QRect(100, 50, 400, 300) << QPoint(116, 114);
+        // 100 + (500 - 425) / 2, 50 + (500 - 161) / 3
         QTest::newRow("notice centred")
-            << Panel::Panel3 << QRect(100, 50, 800, 600) << QPoint(287, 196);
+            << Panel::Panel3 << QRect(100, 50, 500, 500) << QPoint(137, 163);
         // 10 + (640 - 245) / 2, 20 + (400 - 79) / 3
         QTest::newRow("indent centred")
             << Panel::Panel4 << QRect(10, 20, 640, 400) << QPoint(207, 127);
@@ -143,6 +154,45 @@ private slots:
         QCOMPARE(window.pos(), position);
         if (frame.width() < window.width())
             QVERIFY(window.pos().x() < frame.left());
+    }
+
+    // Wherever the frame is, every prompt lies whole on the screen, its
+    // window frame included, and no further from its place than needed.
+    void keptOnTheScreen_data()
+    {
+        QTest::addColumn<Panel>("panel");
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("near, frame left of the screen")
+            << Panel::Panel2 << QRect(-60, -30, 200, 100);
+        QTest::newRow("near, frame at the bottom right")
+            << Panel::Panel1 << QRect(700, 560, 400, 300);
+        QTest::newRow("centred, small frame in the corner")
+            << Panel::Panel3 << QRect(0, 0, 200, 100);
+        QTest::newRow("centred, frame beyond the right")
+            << Panel::Panel4 << QRect(650, 200, 400, 300);
+    }
+    void keptOnTheScreen()
+    {
+        QFETCH(Panel, panel);
+        QFETCH(QRect, frame);
+        Frame main(frame);
+        main.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main.widget));
+        Settings settings;
+        THakelXClass window(panel, &main.widget, &settings);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY2(screen.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+        // Moved only as far as the screen's edge.
+        const QRect outer = window.frameGeometry();
+        QVERIFY(outer.left() == screen.left() || outer.right() == screen.right() ||
+                outer.top() == screen.top() || outer.bottom() == screen.bottom());
     }
 
     // --- Panel1 and Panel2
@@ -168,6 +218,60 @@ private slots:
         const std::optional<NewKind> chosen = THakelXClass::AskNewKind(&frame.widget);
         QVERIFY(wasOpen);
         QCOMPARE(chosen, std::optional<NewKind>(kind));
+    }
+
+    // In a window of buttons only, a plain access letter presses its button.
+    void accessLettersWithoutAlt_data()
+    {
+        QTest::addColumn<Panel>("panel");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("answer"); // empty: the window stays open
+        QTest::newRow("R: forum") << Panel::Panel1 << int(Qt::Key_R) << 0 << "Forum";
+        QTest::newRow("M: mail") << Panel::Panel1 << int(Qt::Key_M) << 0 << "Mail";
+        QTest::newRow("H: web board") << Panel::Panel1 << int(Qt::Key_H) << 0 << "WebBoard";
+        QTest::newRow("Alt+M still")
+            << Panel::Panel1 << int(Qt::Key_M) << int(Qt::AltModifier) << "Mail";
+        QTest::newRow("Shift+M") << Panel::Panel1 << int(Qt::Key_M) << int(Qt::ShiftModifier)
+                                 << "Mail";
+        QTest::newRow("Ctrl+M is no access letter")
+            << Panel::Panel1 << int(Qt::Key_M) << int(Qt::ControlModifier) << "";
+        QTest::newRow("A letter of no button") << Panel::Panel1 << int(Qt::Key_A) << 0 << "";
+        QTest::newRow("R: next") << Panel::Panel2 << int(Qt::Key_R) << 0 << "Next";
+        QTest::newRow("A: all") << Panel::Panel2 << int(Qt::Key_A) << 0 << "All";
+        QTest::newRow("M of no button") << Panel::Panel2 << int(Qt::Key_M) << 0 << "";
+    }
+    void accessLettersWithoutAlt()
+    {
+        QFETCH(Panel, panel);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, answer);
+        Frame frame;
+        THakelXClass window(panel, &frame.widget);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        auto chosen = [&window] {
+            if (window.ChosenKind() == NewKind::Forum)
+                return QStringLiteral("Forum");
+            if (window.ChosenKind() == NewKind::Mail)
+                return QStringLiteral("Mail");
+            if (window.ChosenKind() == NewKind::WebBoard)
+                return QStringLiteral("WebBoard");
+            if (window.ChosenScope() == Scope::Next)
+                return QStringLiteral("Next");
+            if (window.ChosenScope() == Scope::All)
+                return QStringLiteral("All");
+            return QString();
+        };
+        // Alt+letter goes through the button's own shortcut, which presses it
+        // as a click shown on screen first.
+        QTRY_COMPARE(chosen(), answer);
+        QCOMPARE(window.isVisible(), answer.isEmpty());
     }
 
     void escapeOnChoicePanelsStartsNothing()

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/window_arrangement.h"
+#include "document_test_support.h"
 #include "scripted_prompts.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -142,9 +144,13 @@ private slots:
     void windowListPastNine();
     void cascadeAlone_data();
     void cascadeAlone();
+    void cascadeKeepsDocumentsUsable_data();
+    void cascadeKeepsDocumentsUsable();
     void cascadeSizesTheActiveDocument();
     void cascadeWithMaximiseKeepsTheCascadedSize();
     void cascadeRestoresAMaximisedDocument();
+    void closingReturnsToTheWindowUsedLast();
+    void failedOpenReturnsToTheActiveWindow();
     void tile();
     void tileLeavesRoomForIcons();
     void arrangeIcons();
@@ -234,55 +240,138 @@ void TestWindowMenu::windowListPastNine()
     QCOMPARE(list[11], QStringLiteral("*11 W11"));
 }
 
+// The height of a child window's title bar as the user sees it: from the
+// window's top edge to the top of what it holds.
+static int TitleBar(const QMdiSubWindow* sub)
+{
+    return sub->widget()->geometry().top();
+}
+
+// The windows that are not icons, bottom-most first.
+static QList<QMdiSubWindow*> Stack(const THakelClass& frame)
+{
+    QList<QMdiSubWindow*> stack;
+    for (QMdiSubWindow* sub : frame.ClientArea()->subWindowList(QMdiArea::StackingOrder))
+        if (!sub->isMinimized())
+            stack << sub;
+    return stack;
+}
+
 void TestWindowMenu::cascadeAlone_data()
 {
     QTest::addColumn<int>("coerce");
+    QTest::addColumn<bool>("maximize");
     QTest::addColumn<bool>("standardWindowActive");
-    QTest::newRow("never") << 0 << false;
-    QTest::newRow("new windows") << 1 << false;
-    QTest::newRow("every activation, standard window active") << 2 << true;
+    QTest::newRow("never") << 0 << false << false;
+    QTest::newRow("new windows") << 1 << false << false;
+    QTest::newRow("new windows, maximised") << 1 << true << false;
+    QTest::newRow("every activation, standard window active") << 2 << false << true;
 }
 
-// Without "every activation", or with the standard window itself active, the
-// cascade is the platform's alone.
+// Every window that is not an icon comes out at the standard size, each one
+// a title bar right of and below the one behind it, in their stacking order,
+// whatever the windows hold.
 void TestWindowMenu::cascadeAlone()
 {
     QFETCH(int, coerce);
+    QFETCH(bool, maximize);
     QFETCH(bool, standardWindowActive);
     Settings settings = Settings::Defaults();
     settings.ChildWindow.Coerce = static_cast<std::uint8_t>(coerce);
-    settings.ChildWindow.Maximize = false;
+    settings.ChildWindow.Maximize = maximize;
     settings.ChildWindow.Width = 410;
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = false;
     auto frame = Frame(settings);
     auto* doc = new FakeDocument;
-    Add(*frame, QStringLiteral("A.STX"), doc);
-    Add(*frame, QStringLiteral("B.STX"));
+    Add(*frame, QStringLiteral("A.STX"), doc)->showMaximized();
+    QMdiSubWindow* icon = Add(*frame, QStringLiteral("I.STX"));
+    icon->showMinimized();
+    const QPoint iconPlace = icon->pos();
+    Add(*frame, QStringLiteral("B.STX"))->setGeometry(5, 5, 250, 150);
     if (standardWindowActive)
         frame->menuORClick();
-
-    // What the platform's cascade alone makes of them.
-    frame->ClientArea()->cascadeSubWindows();
-    std::vector<QRect> cascaded;
-    for (QMdiSubWindow* sub : frame->ClientArea()->subWindowList())
-        cascaded.push_back(sub->geometry());
-    for (QMdiSubWindow* sub : frame->ClientArea()->subWindowList())
-        sub->setGeometry(5, 5, 250, 150);
+    QMdiSubWindow* active = frame->ClientArea()->currentSubWindow();
+    const QList<QMdiSubWindow*> before = Stack(*frame);
 
     frame->menuWCClick();
-    std::size_t i = 0;
-    for (QMdiSubWindow* sub : frame->ClientArea()->subWindowList())
-        QCOMPARE(sub->geometry(), cascaded[i++]);
+    const QList<QMdiSubWindow*> stack = Stack(*frame);
+    QCOMPARE(stack, before);
+    QCOMPARE(stack.last(), active);
+    QCOMPARE(frame->ClientArea()->currentSubWindow(), active);
+    const int step = TitleBar(stack.first());
+    QVERIFY(step > 10);
+    for (qsizetype i = 0; i < stack.size(); ++i) {
+        QVERIFY(!stack[i]->isMaximized());
+        QCOMPARE(stack[i]->geometry(), QRect(int(i) * step, int(i) * step, 410, 230));
+    }
+    QVERIFY(icon->isMinimized());
+    QCOMPARE(icon->pos(), iconPlace);
     QCOMPARE(doc->rulerCalls, 0);
 }
 
+// Real documents, which lay out their controls themselves: cascaded, each
+// shows its caption, its fields and a body of several lines.
+void TestWindowMenu::cascadeKeepsDocumentsUsable_data()
+{
+    QTest::addColumn<int>("coerce");
+    QTest::addColumn<bool>("maximize");
+    QTest::newRow("defaults") << 1 << true;
+    QTest::newRow("new windows") << 1 << false;
+    QTest::newRow("never") << 0 << false;
+    QTest::newRow("every activation") << 2 << false;
+    QTest::newRow("every activation, maximised") << 2 << true;
+}
+
+void TestWindowMenu::cascadeKeepsDocumentsUsable()
+{
+    QFETCH(int, coerce);
+    QFETCH(bool, maximize);
+    Settings settings = test::DocumentFixture::Quiet();
+    settings.ChildWindow.Coerce = static_cast<std::uint8_t>(coerce);
+    settings.ChildWindow.Maximize = maximize;
+    test::DocumentFixture f(settings);
+    f.frame->menuFNRClick();
+    f.frame->menuFNMClick();
+    f.frame->menuFNHClick();
+    THakelEClass* active = f.Active();
+    QVERIFY(active != nullptr);
+
+    f.frame->menuWCClick();
+    const QList<QMdiSubWindow*> stack = Stack(*f.frame);
+    QCOMPARE(stack.size(), 3);
+    QCOMPARE(stack.last(), active);
+    const int step = TitleBar(stack.first());
+    const QSize standard(settings.ChildWindow.Width, settings.ChildWindow.Hieght);
+    for (qsizetype i = 0; i < stack.size(); ++i) {
+        auto* doc = dynamic_cast<THakelEClass*>(stack[i]);
+        QVERIFY(doc != nullptr);
+        QVERIFY(!doc->isMaximized());
+        QCOMPARE(doc->geometry(), QRect(QPoint(int(i) * step, int(i) * step), standard));
+        // The header fields of its kind show, inside the window.
+        int fields = 0;
+        for (QLineEdit* field : doc->findChildren<QLineEdit*>()) {
+            if (!field->isVisible())
+                continue;
+            ++fields;
+            QVERIFY(doc->rect().contains(QRect(field->mapTo(doc, QPoint(0, 0)), field->size())));
+        }
+        QVERIFY(fields >= 1);
+        QVERIFY(doc->Memo1()->isVisible());
+        QVERIFY(doc->Memo1()->height() > 5 * doc->Memo1()->fontMetrics().height());
+        QVERIFY(doc->Memo1()->width() > 400);
+    }
+}
+
+// "Every activation" gives the active document the standard size at its
+// place in the stack, also where the stack had to be narrowed to fit the
+// client area; the others keep the size of the stack.
 void TestWindowMenu::cascadeSizesTheActiveDocument()
 {
     Settings settings = Settings::Defaults();
     settings.ChildWindow.Coerce = 2;
     settings.ChildWindow.Maximize = false;
-    settings.ChildWindow.Width = 410;
+    settings.ChildWindow.Width = 990;
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = false;
     auto frame = Frame(settings);
@@ -291,23 +380,19 @@ void TestWindowMenu::cascadeSizesTheActiveDocument()
     auto* doc = new FakeDocument;
     QMdiSubWindow* active = Add(*frame, QStringLiteral("C.STX"), doc);
 
-    frame->ClientArea()->cascadeSubWindows();
-    std::vector<QRect> cascaded;
-    for (QMdiSubWindow* sub : frame->ClientArea()->subWindowList())
-        cascaded.push_back(sub->geometry());
-
     frame->menuWCClick();
-    const QList<QMdiSubWindow*> subs = frame->ClientArea()->subWindowList();
-    for (qsizetype i = 0; i < subs.size(); ++i) {
-        const QRect expected = subs[i] == active
-                                   ? QRect(cascaded[std::size_t(i)].topLeft(), QSize(410, 230))
-                                   : cascaded[std::size_t(i)];
-        QCOMPARE(subs[i]->geometry(), expected);
-    }
+    const QList<QMdiSubWindow*> stack = Stack(*frame);
+    const int step = TitleBar(stack.first());
+    const int areaWidth = frame->ClientArea()->viewport()->width();
+    QVERIFY(areaWidth < 990 + 2 * step);
+    QCOMPARE(stack.last(), active);
+    QCOMPARE(stack[0]->geometry(), QRect(0, 0, areaWidth - 2 * step, 230));
+    QCOMPARE(stack[1]->geometry(), QRect(step, step, areaWidth - 2 * step, 230));
+    QCOMPARE(active->geometry(), QRect(2 * step, 2 * step, 990, 230));
     QVERIFY(!doc->ruler);
     QCOMPARE(doc->rulerCalls, 1);
     // Only the active document's ruler follows the standard.
-    for (QMdiSubWindow* sub : subs)
+    for (QMdiSubWindow* sub : stack)
         if (sub != active)
             QCOMPARE(static_cast<FakeDocument*>(sub->widget())->rulerCalls, 0);
 }
@@ -321,16 +406,16 @@ void TestWindowMenu::cascadeWithMaximiseKeepsTheCascadedSize()
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = true;
     auto frame = Frame(settings);
+    Add(*frame, QStringLiteral("A.STX"), new FakeDocument);
     auto* doc = new FakeDocument;
     doc->ruler = false;
-    QMdiSubWindow* active = Add(*frame, QStringLiteral("A.STX"), doc);
-    frame->ClientArea()->cascadeSubWindows();
-    const QRect cascaded = active->geometry();
-    active->setGeometry(5, 5, 250, 150);
+    QMdiSubWindow* active = Add(*frame, QStringLiteral("B.STX"), doc);
+    active->showMaximized();
 
     frame->menuWCClick();
-    QCOMPARE(active->geometry(), cascaded);
+    const int step = TitleBar(active);
     QVERIFY(!active->isMaximized());
+    QCOMPARE(active->geometry(), QRect(step, step, 410, 230));
     QVERIFY(doc->ruler);
 }
 
@@ -346,7 +431,50 @@ void TestWindowMenu::cascadeRestoresAMaximisedDocument()
     active->showMaximized();
     frame->menuWCClick();
     QVERIFY(!active->isMaximized());
-    QCOMPARE(active->size(), QSize(410, 230));
+    QCOMPARE(active->geometry(), QRect(0, 0, 410, 230));
+}
+
+// Closing hands over to the window the user worked in before, not to the
+// next one created.
+void TestWindowMenu::closingReturnsToTheWindowUsedLast()
+{
+    test::DocumentFixture f;
+    THakelEClass* a = f.Open(QStringLiteral("A.STX"), "a\r\n");
+    THakelEClass* b = f.Open(QStringLiteral("B.STX"), "b\r\n");
+    THakelEClass* c = f.Open(QStringLiteral("C.STX"), "c\r\n");
+    THakelEClass* d = f.Open(QStringLiteral("D.STX"), "d\r\n");
+    QVERIFY(a && b && c && d);
+    QMdiArea* area = f.frame->ClientArea();
+    area->setActiveSubWindow(b);
+    area->setActiveSubWindow(d);
+
+    f.frame->menuFZClick();
+    QCOMPARE(f.Active(), b);
+    f.frame->menuFZClick();
+    QCOMPARE(f.Active(), c);
+    area->setActiveSubWindow(a);
+    f.frame->menuWXClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f.Windows().empty());
+}
+
+// A later start naming something that cannot be read reports it and leaves
+// the user in the document that was active, not the first one.
+void TestWindowMenu::failedOpenReturnsToTheActiveWindow()
+{
+    test::DocumentFixture f;
+    THakelEClass* a = f.Open(QStringLiteral("A.STX"), "a\r\n");
+    THakelEClass* b = f.Open(QStringLiteral("B.STX"), "b\r\n");
+    THakelEClass* c = f.Open(QStringLiteral("C.STX"), "c\r\n");
+    QVERIFY(a && b && c);
+    f.frame->ClientArea()->setActiveSubWindow(b);
+
+    QVERIFY(QDir(f.root.path()).mkdir(QStringLiteral("FOLDER.STX")));
+    f.frame->OpenMessageFile(f.Native(f.root.path() + QStringLiteral("/FOLDER.STX")));
+    QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(f.Windows().size(), std::size_t(3));
+    QCOMPARE(f.Active(), b);
 }
 
 void TestWindowMenu::tile()

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/window_placement.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -33,6 +34,21 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// Placed by the platform over its owner, and then whole onto the screen,
+// which the platform's placement misses by the width of the window frame.
+class PlacedMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        KeepOnScreen(this, parentWidget());
+    }
+};
 
 QWidget* OwnerFor(QWidget* parent)
 {
@@ -116,7 +132,7 @@ MessageAnswer MessageBoxPrompts::Show(QWidget* parent, const QString& caption, c
                                       MessageIcon icon, MessageButtons buttons)
 {
     QWidget* owner = OwnerFor(parent);
-    QMessageBox box(owner);
+    PlacedMessageBox box(owner);
     box.setWindowTitle(caption);
     // Paths and message texts are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);

@@ -2,13 +2,12 @@
 
 #include "ui/common/qt_text.h"
 #include "ui/common/resources.h"
+#include "ui/common/window_placement.h"
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 namespace rabesko {
@@ -17,6 +16,8 @@ namespace {
 
 constexpr int kPanelWidth = 300;
 constexpr int kPanelHeight = 117;
+// The lines right of the icon end this far short of the box's edge.
+constexpr int kRightMargin = 12;
 
 // Subtitle, name and version, maker and years, last line.
 const char* const kFirstPanelTexts[4] = {
@@ -57,16 +58,26 @@ QLabel* NewLabel(QWidget* panel, const char* text, const QFont& font)
     return label;
 }
 
+// The text's extent as drawn, overhang of the last glyph included.
+int DrawnWidth(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+}
+
 // The fonts at hand may run wider than the ones the layout was drawn with: a
-// line that would be cut off at the box's edge is narrowed, keeping its height.
+// line that would reach the box's edge is narrowed, keeping its height.
+// Stretched fonts do not scale exactly, so the narrowing is checked.
 void FitWidth(QLabel* label, int available)
 {
-    const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
-    if (width > available) {
-        QFont narrower = label->font();
-        narrower.setStretch(std::max(50, 100 * available / width));
-        label->setFont(narrower);
+    QFont font = label->font();
+    int width = DrawnWidth(font, label->text());
+    for (int stretch = 100; width > available && stretch > 50;) {
+        stretch = std::max(50, std::min(stretch - 1, stretch * available / width));
+        font.setStretch(stretch);
+        width = DrawnWidth(font, label->text());
     }
+    label->setFont(font);
     label->adjustSize();
 }
 
@@ -83,14 +94,7 @@ THakelZClass::THakelZClass(QWidget* frame) : QDialog(frame)
     image1_ = panel8_->findChild<QLabel*>(QStringLiteral("Image1"));
 
     setFixedSize(kPanelWidth, kPanelHeight);
-    QRect mainOuter;
-    if (frame)
-        mainOuter = frame->window()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        mainOuter = screen->availableGeometry();
-    const QSize outer = frameGeometry().size();
-    move(mainOuter.left() + (mainOuter.width() - outer.width()) / 2,
-         mainOuter.top() + (mainOuter.height() - outer.height()) / 3);
+    PlaceCentredOver(this, frame);
 
     Image1DblClick(); // opens on the first panel
     setWindowTitle(UiText("ﾊﾞｰｼﾞｮﾝ情報"));
@@ -114,10 +118,10 @@ QWidget* THakelZClass::BuildPanel(const char* name, const char* imageName, const
     // subtitle where the two meet.
     QLabel* subtitle = NewLabel(panel, texts[0], PixelFont(QFont::SansSerif, "sans-serif", 13));
     subtitle->move(69, 6);
-    FitWidth(subtitle, kPanelWidth - 69 - 4);
+    FitWidth(subtitle, kPanelWidth - kRightMargin - subtitle->x());
     QLabel* title = NewLabel(panel, texts[1], PixelFont(QFont::Serif, "serif", 29, /*bold=*/true));
     title->move(69, 16);
-    FitWidth(title, kPanelWidth - 69 - 4);
+    FitWidth(title, kPanelWidth - kRightMargin - title->x());
     QLabel* maker = NewLabel(panel, texts[2], PixelFont(QFont::Serif, "serif", 12));
     maker->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     maker->setGeometry(0, 48, kPanelWidth, maker->sizeHint().height());

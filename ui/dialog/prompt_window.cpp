@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/window_placement.h"
 #include "ui/help/help_window.h"
 
 #include <QCheckBox>
@@ -11,22 +12,14 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+#include <algorithm>
 
 namespace rabesko {
 
 namespace {
-
-QRect MainOuter(QWidget* frame)
-{
-    if (frame)
-        return frame->window()->frameGeometry();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        return screen->availableGeometry();
-    return {};
-}
 
 QWidget* NewPanel(QWidget* parent, const char* name, int width, int height)
 {
@@ -105,26 +98,27 @@ THakelXClass::THakelXClass(Panel panel, QWidget* frame, Settings* settings)
         caption = UiText("Rabesko - 段下げ");
         break;
     }
-    // The client area takes the panel's size and the panel fills it; no
-    // resizing.
-    setFixedSize(shown->size());
+    // The client area takes the panel's size, widened where the caption
+    // needs more room, and the panel fills it; no resizing.
     setWindowTitle(caption);
+    const QMargins frameMargins = FrameMargins(this, frame);
+    const int width = std::max(shown->width(), CaptionRoom(caption, frame) - frameMargins.left() -
+                                                   frameMargins.right());
+    shown->resize(width, shown->height());
+    for (QPushButton* button : shown->findChildren<QPushButton*>())
+        if (near)
+            button->resize(width, button->height());
+    setFixedSize(shown->size());
 
-    const QRect mainOuter = MainOuter(frame);
-    move(near ? PlaceNear(mainOuter) : PlaceCentred(mainOuter, frameGeometry().size()));
+    if (near)
+        PlaceWindow(this, PlaceNear(OwnerOuter(frame)), frame);
+    else
+        PlaceCentredOver(this, frame);
 }
 
 QPoint THakelXClass::PlaceNear(const QRect& mainOuter)
 {
     return {mainOuter.left() + 16, mainOuter.top() + 64};
-}
-
-QPoint THakelXClass::PlaceCentred(const QRect& mainOuter, const QSize& windowOuter)
-{
-    // Integer division truncates toward zero, also when the main window is
-    // the smaller one.
-    return {mainOuter.left() + (mainOuter.width() - windowOuter.width()) / 2,
-            mainOuter.top() + (mainOuter.height() - windowOuter.height()) / 3};
 }
 
 QWidget* THakelXClass::BuildPanel1()
@@ -253,6 +247,20 @@ void THakelXClass::keyPressEvent(QKeyEvent* event)
         else
             reject();
         return;
+    }
+    // A window of buttons only has no field to type into: a button's access
+    // letter presses it without Alt too.
+    const bool buttonsOnly = panel_ == Panel::Panel1 || panel_ == Panel::Panel2;
+    const auto chords = Qt::ControlModifier | Qt::MetaModifier;
+    if (buttonsOnly && !(event->modifiers() & chords)) {
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == event->key() && button->isVisible() &&
+                button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
     }
     QDialog::keyPressEvent(event);
 }

@@ -71,9 +71,9 @@ public:
     // by Panel3 and Panel4 only.
     THakelXClass(Panel panel, QWidget* frame, Settings* settings = nullptr);
 
-    // Placements relative to the main window's outer bounds.
+    // The place of the New and open-reservation prompts by the main window's
+    // outer bounds (the others are centred over it).
     static QPoint PlaceNear(const QRect& mainOuter);
-    static QPoint PlaceCentred(const QRect& mainOuter, const QSize& windowOuter);
 
     Panel ShownPanel() const { return panel_; }
     std::optional<NewKind> ChosenKind() const { return kind_; }

@@ -75,6 +75,8 @@ THakelClass::THakelClass(Settings settings, const WindowSettings& window, QWidge
     column->setSpacing(0);
     CreateToolBar();
     mdiArea_ = new QMdiArea(client);
+    // A closed window hands over to the one used before it.
+    mdiArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     CreateStatusBar();
     column->addWidget(panel1_);
     column->addWidget(mdiArea_, 1);

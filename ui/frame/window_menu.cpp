@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace rabesko {
@@ -34,6 +36,33 @@ QList<QMdiSubWindow*> OpenChildren(const QMdiArea& area, QMdiArea::WindowOrder o
     if (order == QMdiArea::StackingOrder)
         std::reverse(open.begin(), open.end());
     return open;
+}
+
+// The open windows that are not icons, topmost first; `iconHeight` is the
+// height of the row of icons along the bottom (0 without icons).
+QList<QMdiSubWindow*> WindowsAboveIcons(const QMdiArea& area, int& iconHeight)
+{
+    QList<QMdiSubWindow*> windows;
+    iconHeight = 0;
+    for (QMdiSubWindow* sub : OpenChildren(area, QMdiArea::StackingOrder)) {
+        if (sub->isMinimized())
+            iconHeight = std::max(iconHeight, sub->height());
+        else
+            windows << sub;
+    }
+    return windows;
+}
+
+// The height of a child window's title bar with the border above it, as the
+// window in its normal state shows them: the step by which cascaded windows
+// leave the one behind readable.
+int TitleBarHeight(const QMdiSubWindow& sub)
+{
+    if (const int top = sub.contentsMargins().top(); top > 0)
+        return top;
+    QStyleOptionTitleBar option;
+    option.initFrom(&sub);
+    return sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &sub);
 }
 
 QString Caption(const QMdiSubWindow* sub)
@@ -88,8 +117,28 @@ void THakelClass::menuWClick()
 
 void THakelClass::menuWCClick()
 {
-    mdiArea_->cascadeSubWindows();
     const Settings::ChildWindowSection& standard = settings_.ChildWindow;
+    // Icons stay where they are; the others are stacked bottom-most first, so
+    // that the stack keeps their order and each title bar shows.
+    int iconHeight = 0;
+    QList<QMdiSubWindow*> cascaded = WindowsAboveIcons(*mdiArea_, iconHeight);
+    std::reverse(cascaded.begin(), cascaded.end());
+    for (QMdiSubWindow* sub : cascaded)
+        if (sub->isMaximized())
+            sub->showNormal();
+    if (!cascaded.isEmpty()) {
+        const QRect area = mdiArea_->viewport()->rect();
+        const std::vector<PixelRect> places =
+            Cascade(static_cast<int>(cascaded.size()), standard.Width, standard.Hieght,
+                    TitleBarHeight(*cascaded.front()), area.width(),
+                    std::max(area.height() - iconHeight, 1));
+        for (qsizetype i = 0; i < cascaded.size(); ++i) {
+            QMdiSubWindow* sub = cascaded[i];
+            const PixelRect& place = places[static_cast<std::size_t>(i)];
+            sub->setGeometry(place.left, place.top, place.width, place.height);
+        }
+    }
+
     if (standard.Coerce != 2)
         return;
     // Only a document takes the standard; the standard window itself, or any
@@ -108,14 +157,8 @@ void THakelClass::menuWCClick()
 
 void THakelClass::menuWTClick()
 {
-    QList<QMdiSubWindow*> tiled;
     int iconHeight = 0;
-    for (QMdiSubWindow* sub : OpenChildren(*mdiArea_, QMdiArea::StackingOrder)) {
-        if (sub->isMinimized())
-            iconHeight = std::max(iconHeight, sub->height());
-        else
-            tiled << sub;
-    }
+    const QList<QMdiSubWindow*> tiled = WindowsAboveIcons(*mdiArea_, iconHeight);
     // A row of icons keeps its place along the bottom.
     const QRect area = mdiArea_->viewport()->rect();
     const std::vector<PixelRect> tiles = TileHorizontally(

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/resources.h"
+#include "ui/common/window_placement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -123,11 +124,8 @@ HelpWindow* HelpWindow::ShowTopic(int context, QWidget* frame)
         window = new HelpWindow;
         g_window = window;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-        if (frame) {
-            const QRect outer = frame->window()->frameGeometry();
-            window->move(outer.left() + (outer.width() - window->width()) / 2,
-                         outer.top() + (outer.height() - window->height()) / 3);
-        }
+        if (frame)
+            PlaceCentredOver(window, frame);
     }
     window->LoadTopic(context);
 

@@ -4,17 +4,15 @@
 #include "core/paths.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
-#include "ui/dialog/prompt_window.h"
+#include "ui/common/window_placement.h"
 #include "ui/help/help_window.h"
 #include "ui/option/options_fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -33,15 +31,6 @@ FileBrowser& DesktopBrowser()
 {
     static DesktopFileBrowser browser;
     return browser;
-}
-
-QRect MainOuter(QWidget* frame)
-{
-    if (frame)
-        return frame->window()->frameGeometry();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        return screen->availableGeometry();
-    return {};
 }
 
 QString WithValue(std::string_view utf8, const QString& value)
@@ -144,7 +133,7 @@ THakelOClass::THakelOClass(Settings& settings, OptionsEffects effects, QWidget* 
 
     notebook_->setCurrentIndex(std::clamp(page, 0, kPageCount - 1));
     notebook_->tabBar()->setFocus();
-    move(THakelXClass::PlaceCentred(MainOuter(frame), frameGeometry().size()));
+    PlaceCentredOver(this, frame);
 }
 
 THakelOClass::~THakelOClass() = default;
