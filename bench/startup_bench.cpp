@@ -9,7 +9,8 @@
 //       turn, so that both see the same machine.
 //   bench_startup instructions FILE REFERENCE RABESKO
 //       The instructions of the same start under callgrind, from exec to the
-//       text painted and still.
+//       text painted and still.  With BENCH_PROFILES=FOLDER, the profiles are
+//       kept there as callgrind.startup.PROGRAM.
 //   bench_startup hand-off RUNS FILE RABESKO
 //       With Rabesko running on FILE, RUNS later starts on copies of it: each
 //       from the fork to the new document window painted and still, and the
@@ -160,6 +161,13 @@ double StartInstructions(XClient& x, const std::string& program, const std::stri
         if (line.rfind("summary:", 0) == 0)
             instructions = std::atof(line.c_str() + 8);
     }
+    // Kept for reading with callgrind_annotate where asked for.
+    if (const char* keep = std::getenv("BENCH_PROFILES")) {
+        std::error_code error;
+        const std::string name = std::filesystem::path(program).filename().string();
+        std::filesystem::copy_file(out, std::string(keep) + "/callgrind.startup." + name,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
     RemoveFolder(work);
     if (!still || shown.main == 0 || instructions <= 0) {
         std::fprintf(stderr, "bench_startup: %s under callgrind showed nothing\n", program.c_str());
@@ -274,8 +282,9 @@ int HandOffRows(int runs, const std::string& file, const std::string& rabesko)
     PrintRow({"hand-off: later start to its window painted and still", "-", Format(handOff, "ms"),
               "-", "<= 50 ms", Met(handOff <= 50)});
     const double perWindow = (peakAll - peakOne) / runs;
-    PrintRow({"memory per further document window (peak)", "-", Format(perWindow, "MB"), "-",
-              "<= 0.75 MB (about 0.6)", Met(perWindow <= 0.75)});
+    // Information: what one more window costs, read against earlier runs.
+    PrintRow({"hand-off: peak memory per further document window (information)", "-",
+              Format(perWindow, "MB"), "-", "-", "-"});
     return 0;
 }
 

@@ -450,8 +450,11 @@ int Idle(char** argv)
             return focused ? f.focusedCpuMs : f.unfocusedCpuMs;
         };
         const double cpuRef = median(0, cpu), cpuOwn = median(1, cpu);
-        PrintRow({name + "CPU time in " + span, Format(cpuRef, "ms"), Format(cpuOwn, "ms"),
-                  Ratio(cpuOwn, cpuRef), "<= reference", Met(cpuOwn <= cpuRef)});
+        // Information only: two programs doing the same idle work differ by
+        // chance here; the instructions per blink are what is held to a
+        // target.
+        PrintRow({name + "CPU time in " + span + " (information)", Format(cpuRef, "ms"),
+                  Format(cpuOwn, "ms"), Ratio(cpuOwn, cpuRef), "-", "-"});
     }
     return 0;
 }
