@@ -242,6 +242,10 @@ void Launch(const std::vector<std::string>& command, const std::string& runtime,
 {
     shown.start = Clock::now();
     shown.pid = ::fork();
+    if (shown.pid < 0) {
+        std::perror("fork");
+        std::exit(2);
+    }
     if (shown.pid == 0) {
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -287,6 +291,14 @@ bool FollowUntilStill(XClient& x, Shown& shown, Clock::duration still, Clock::du
             return true;
         if (now - since > giveUp)
             return false;
+        // Ended (crashed, or could not be started): nothing more will come.
+        int status = 0;
+        if (::waitpid(shown.pid, &status, WNOHANG) == shown.pid) {
+            std::fprintf(stderr, "bench: process %d ended by itself\n",
+                         static_cast<int>(shown.pid));
+            shown.pid = -1;
+            return false;
+        }
         const Event e = x.Next(std::chrono::milliseconds(5));
         if (!e)
             continue;
@@ -317,6 +329,8 @@ bool FollowUntilStill(XClient& x, Shown& shown, Clock::duration still, Clock::du
 
 double Stop(pid_t pid)
 {
+    if (pid <= 0)
+        return 0;
     ::kill(pid, SIGTERM);
     int status = 0;
     rusage usage{};

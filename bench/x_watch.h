@@ -122,11 +122,13 @@ private:
 // Follows `shown` until its main window has been mapped and nothing larger
 // than a caret has been painted on it for `still` since the later of the
 // mapping, the last such paint and `since` (and, with `resting`, the process
-// is at rest too); false when that takes longer than `giveUp` from `since`.
+// is at rest too); false when that takes longer than `giveUp` from `since`,
+// or when the process ends by itself (its pid is then -1).
 bool FollowUntilStill(XClient& x, Shown& shown, Clock::duration still, Clock::duration giveUp,
                       Clock::time_point since, Resting* resting = nullptr);
 
-// Ends `pid` (SIGTERM) and returns its peak resident memory in MB.
+// Ends `pid` (SIGTERM) and returns its peak resident memory in MB; nothing
+// for a pid that is not a process's (-1).
 double Stop(pid_t pid);
 
 // A new folder under the temporary folder; the caller removes it.
