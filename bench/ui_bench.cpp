@@ -8,6 +8,7 @@
 //   bench_ui commands RUNS FILE                the command rows
 //   bench_ui idle-one reference|rabesko FILE [count]
 //                                              (the child of the idle rows)
+#include "bench/exec_command.h"
 #include "bench/reference_window.h"
 #include "bench/sample_data.h"
 #include "bench/table.h"
@@ -322,12 +323,7 @@ public:
             ::dup2(out[1], STDOUT_FILENO);
             for (int fd : {in[0], in[1], out[0], out[1]})
                 ::close(fd);
-            std::vector<char*> args;
-            for (const std::string& arg : command)
-                args.push_back(const_cast<char*>(arg.c_str()));
-            args.push_back(nullptr);
-            ::execvp(args[0], args.data());
-            std::_Exit(127);
+            ExecCommand(command);
         }
         ::close(in[0]);
         ::close(out[1]);

@@ -1,5 +1,7 @@
 #include "bench/x_watch.h"
 
+#include "bench/exec_command.h"
+
 #include <xcb/xcbext.h>
 
 #include <algorithm>
@@ -249,12 +251,7 @@ void Launch(const std::vector<std::string>& command, const std::string& runtime,
     if (shown.pid == 0) {
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        std::vector<char*> args;
-        for (const std::string& arg : command)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        std::_Exit(127);
+        ExecCommand(command);
     }
 }
 
