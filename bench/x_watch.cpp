@@ -112,7 +112,14 @@ double Ms(Clock::duration d)
 XClient::XClient()
 {
     int screenNumber = 0;
+    // A server that has just seen a program with several windows killed may
+    // refuse a connection for a moment.
     c_ = xcb_connect(nullptr, &screenNumber);
+    for (int attempt = 0; attempt < 10 && xcb_connection_has_error(c_); ++attempt) {
+        xcb_disconnect(c_);
+        ::usleep(100 * 1000);
+        c_ = xcb_connect(nullptr, &screenNumber);
+    }
     if (xcb_connection_has_error(c_)) {
         std::fprintf(stderr, "bench: no X server (DISPLAY)\n");
         std::exit(2);
