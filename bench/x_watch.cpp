@@ -112,8 +112,8 @@ double Ms(Clock::duration d)
 XClient::XClient()
 {
     int screenNumber = 0;
-    // A server that has just seen a program with several windows killed may
-    // refuse a connection for a moment.
+    // The server has been seen to refuse a connection for a moment right
+    // after a program with several windows was ended.
     c_ = xcb_connect(nullptr, &screenNumber);
     for (int attempt = 0; attempt < 10 && xcb_connection_has_error(c_); ++attempt) {
         xcb_disconnect(c_);
