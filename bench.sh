@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Measures Rabesko beside a bare Qt 6 window (QMainWindow, QMdiArea and one
-# QPlainTextEdit showing the same file) on this machine, and prints one table:
-# start-up to the main window mapped and peak memory, the idle program, the
-# commands on a 32,767-byte message, and the core alone.  Every figure is the
-# median of several runs.  Not part of the tests.
+# QPlainTextEdit showing the same file in a frame of the same size) on this
+# machine, and prints one table: start-up to the message's text painted and
+# still (and to the main window mapped), its instructions, peak memory,
+# typing, the hand-off of a later start, the idle program, the commands on a
+# 32,767-byte message, and the core alone.  Every timed figure is the median
+# of several runs.  Not part of the tests.
 #
 #   ./bench.sh
 #
-# CPU time on a shared machine is noisy, so the idle program is also run
-# under callgrind, whose instruction counts repeat from run to run.
+# Times and CPU time on a shared machine are noisy, so the start-up and the
+# idle program are also run under callgrind, whose instruction counts repeat
+# from run to run.
 #
 # Settings through the environment: STARTS (start-ups of each program, 11),
-# IDLE_RUNS (idle measurements of each, 5), IDLE_SECONDS (10), COMMAND_RUNS
-# (runs of each command, 21), BENCH_BUILD (build folder, build-bench).
+# TYPING_STARTS (starts of each program for typing, 3), PRESSES (key presses
+# per start, 30), HANDOFFS (later starts, 10), IDLE_RUNS (idle measurements of
+# each, 5), IDLE_SECONDS (10), COMMAND_RUNS (runs of each command, 21),
+# BENCH_BUILD (build folder, build-bench).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 tools/install-deps.sh bench
 
 starts=${STARTS:-11}
+typing_starts=${TYPING_STARTS:-3}
+presses=${PRESSES:-30}
+handoffs=${HANDOFFS:-10}
 idle_runs=${IDLE_RUNS:-5}
 idle_seconds=${IDLE_SECONDS:-10}
 command_runs=${COMMAND_RUNS:-21}
@@ -29,7 +37,7 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B "$build" -DRABESKO_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   >/dev/null
 cmake --build "$build" -j"$(nproc)" --target rabesko bench_core bench_reference bench_startup \
-  bench_ui >/dev/null
+  bench_typing bench_ui >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,8 +55,17 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 rows="$work/rows"
 : >"$rows"
 echo "start-up: $starts starts of each program ..." >&2
-xvfb "$build/bench/bench_startup" "$starts" "$sample" "$work/bin/bench_reference" \
+xvfb "$build/bench/bench_startup" start "$starts" "$sample" "$work/bin/bench_reference" \
   "$work/bin/rabesko" >>"$rows"
+echo "start-up under callgrind: instructions ..." >&2
+xvfb "$build/bench/bench_startup" instructions "$sample" "$work/bin/bench_reference" \
+  "$work/bin/rabesko" >>"$rows"
+echo "typing: $typing_starts starts of each program, $presses presses each ..." >&2
+xvfb "$build/bench/bench_typing" "$typing_starts" "$presses" "$sample" \
+  "$work/bin/bench_reference" "$work/bin/rabesko" >>"$rows"
+echo "hand-off: $handoffs later starts ..." >&2
+xvfb "$build/bench/bench_startup" hand-off "$handoffs" "$sample" "$work/bin/rabesko" >>"$rows" \
+  2> >(grep -v "^QStandardPaths" >&2)
 echo "idle: $idle_runs runs of $((2 * idle_seconds)) s for each program ..." >&2
 xvfb "$work/bin/bench_ui" idle "$idle_runs" "$sample" "$idle_seconds" >>"$rows" 2> >(grep -v "^QStandardPaths" >&2)
 echo "idle under callgrind: instructions per caret blink ..." >&2
@@ -70,7 +87,8 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 mem=$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo)
 echo
 echo "Machine: $(nproc) cores, $cpu, $mem; load average $load_before before, $load_after after"
-echo "Medians: start-up of $starts starts, idle of $idle_runs runs, commands of $command_runs runs"
+echo "Medians: start-up of $starts starts, typing of $((typing_starts * presses)) presses," \
+  "hand-off of $handoffs later starts, idle of $idle_runs runs, commands of $command_runs runs"
 echo
 {
   printf 'Measure\tReference\tRabesko\tRatio\tTarget\tMet\n'

@@ -25,7 +25,8 @@ ReferenceWindow ShowReferenceWindow(const QString& path)
     QMdiSubWindow* sub = area->addSubWindow(r.editor);
     r.window->resize(640, 400);
     sub->resize(625, 280);
-    sub->show();
+    // Rabesko maximises a new document window by default.
+    sub->showMaximized();
     r.editor->setFocus();
     r.window->show();
     r.window->activateWindow();

@@ -18,8 +18,8 @@ struct ReferenceWindow
 };
 
 // Reads `path` as Shift_JIS with Qt's own decoder and shows it at Rabesko's
-// default frame and child sizes, the editor focused and the window
-// activated, as Rabesko does with its start-up file.
+// default frame size (640x400) with the child maximised, the editor focused
+// and the window activated, as Rabesko does with its start-up file.
 ReferenceWindow ShowReferenceWindow(const QString& path);
 
 } // namespace rabesko::bench
