@@ -20,9 +20,33 @@ namespace rabesko {
 
 namespace {
 
-// A connection that has not said anything by then is dropped.
+// A connection that has not made its request by then is dropped.
 constexpr int kIdleConnectionMs = 10000;
 constexpr int kWriteTimeoutMs = 2000;
+
+// A request is the name's length in two bytes, high byte first, then the
+// name; the answer is one byte.
+constexpr int kLengthBytes = 2;
+constexpr char kTaken = 'T';
+constexpr char kEnding = 'E';
+
+QByteArray Request(const QByteArray& name)
+{
+    QByteArray request;
+    request.append(static_cast<char>((name.size() >> 8) & 0xFF));
+    request.append(static_cast<char>(name.size() & 0xFF));
+    request.append(name);
+    return request;
+}
+
+void Answer(QLocalSocket* socket, char answer)
+{
+    if (socket == nullptr)
+        return;
+    socket->write(&answer, 1);
+    // Closes once the answer has gone out.
+    socket->disconnectFromServer();
+}
 
 // A folder only this user can enter: a real directory (no symlink), ours, with
 // no access for group or others.
@@ -90,7 +114,8 @@ bool SingleInstance::PrepareFolder()
     return true;
 }
 
-SingleInstance::Role SingleInstance::Start(const std::function<void()>& handOff)
+SingleInstance::Role SingleInstance::Start(const QByteArray& name,
+                                           const std::function<void()>& beforeHandOff)
 {
     if (!PrepareFolder())
         return Role::Unguarded;
@@ -100,12 +125,14 @@ SingleInstance::Role SingleInstance::Start(const std::function<void()>& handOff)
     // never its age.
     lock_->setStaleLockTime(0);
 
-    for (int attempt = 0; attempt < options_.connectAttempts; ++attempt) {
-        if (attempt > 0) {
-            if (options_.waiting)
-                options_.waiting(attempt);
+    bool prepared = false;
+    // The process that answered that it is ending: while it still holds the
+    // lock, there is no one to hand over to.
+    qint64 endingHolder = 0;
+    int attempt = 0;
+    for (bool again = false;; again = true) {
+        if (again)
             QThread::msleep(static_cast<unsigned long>(options_.retryIntervalMs));
-        }
         if (lock_->tryLock(0)) {
             if (Listen())
                 return Role::First;
@@ -114,26 +141,46 @@ SingleInstance::Role SingleInstance::Start(const std::function<void()>& handOff)
         }
         if (lock_->error() != QLockFile::LockFailedError)
             return Role::Unguarded;
+        if (endingHolder != 0) {
+            qint64 holder = 0;
+            if (lock_->getLockInfo(&holder, nullptr, nullptr) && holder == endingHolder)
+                continue;
+            endingHolder = 0;
+        }
 
         // Another process holds the lock; it may not be listening yet.
+        if (attempt > 0 && options_.waiting)
+            options_.waiting(attempt);
+        if (attempt++ >= options_.connectAttempts)
+            return Role::Unreachable;
         QLocalSocket socket;
         socket.connectToServer(socketPath_);
         if (!socket.waitForConnected(options_.retryIntervalMs))
             continue;
-        handOff();
-        // The wake-up: one byte that means nothing in itself.
-        const char wake = 1;
-        if (socket.write(&wake, 1) != 1)
+        if (!prepared) {
+            beforeHandOff();
+            prepared = true;
+        }
+        const QByteArray request = Request(name);
+        if (socket.write(request) != request.size())
             continue;
-        socket.flush();
         if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(kWriteTimeoutMs))
             continue;
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState)
-            socket.waitForDisconnected(kWriteTimeoutMs);
-        return Role::HandedOff;
+        // However long the running instance keeps the name waiting (a message
+        // box of its own may be open): the start ends only once it is taken.
+        while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForReadyRead(-1);
+        char answer = 0;
+        if (!socket.getChar(&answer))
+            continue;
+        if (answer == kTaken)
+            return Role::HandedOff;
+        if (answer == kEnding) {
+            attempt = 0;
+            if (!lock_->getLockInfo(&endingHolder, nullptr, nullptr))
+                endingHolder = 0;
+        }
     }
-    return Role::Unreachable;
 }
 
 bool SingleInstance::Listen()
@@ -151,46 +198,90 @@ void SingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
-        // One wake-up per connection, however many bytes it sends; a
-        // connection that closes without a byte woke nobody.
-        auto consume = [this, socket] {
-            const bool said = !socket->readAll().isEmpty();
-            if (said && !socket->property("woke").toBool()) {
-                socket->setProperty("woke", true);
-                Arrived();
-            }
-        };
-        connect(socket, &QLocalSocket::readyRead, this, consume);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(kIdleConnectionMs, socket, [socket] {
+            if (socket->property("received").toBool())
+                return;
             socket->abort();
             socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0)
-            consume();
+            Read(socket);
     }
 }
 
-void SingleInstance::Arrived()
+void SingleInstance::Read(QLocalSocket* socket)
 {
-    ++pending_;
-    Deliver();
+    // One request per connection; anything after it means nothing.
+    if (socket->property("received").toBool()) {
+        socket->readAll();
+        return;
+    }
+    if (socket->bytesAvailable() < kLengthBytes)
+        return;
+    unsigned char length[kLengthBytes];
+    socket->peek(reinterpret_cast<char*>(length), kLengthBytes);
+    const int size = (length[0] << 8) | length[1];
+    if (size > kMaxNameBytes) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (socket->bytesAvailable() < kLengthBytes + size)
+        return;
+    socket->skip(kLengthBytes);
+    const QByteArray name = socket->read(size);
+    socket->setProperty("received", true);
+    if (state_ == State::Ending) {
+        Answer(socket, kEnding);
+        return;
+    }
+    pending_.push_back({socket, name});
+    // Never from inside the connection's own handler: taking a name lets
+    // events run, in which the connection may end and be deleted.
+    DeliverLater();
+}
+
+void SingleInstance::BeginTaking()
+{
+    if (state_ != State::Waiting)
+        return;
+    state_ = State::Taking;
+    DeliverLater();
+}
+
+void SingleInstance::StopTaking()
+{
+    state_ = State::Ending;
+    for (Pending& waiting : pending_)
+        Answer(waiting.socket, kEnding);
+    pending_.clear();
+}
+
+void SingleInstance::DeliverLater()
+{
+    QMetaObject::invokeMethod(this, &SingleInstance::Deliver, Qt::QueuedConnection);
 }
 
 void SingleInstance::Deliver()
 {
-    while (pending_ > 0) {
+    while (state_ == State::Taking && !pending_.empty()) {
         if (QMessageBox* box = OpenMessageBox()) {
             if (watchedBox_ != box) {
                 watchedBox_ = box;
                 box->installEventFilter(this);
-                connect(box, &QObject::destroyed, this,
-                        [this] { QTimer::singleShot(0, this, &SingleInstance::Deliver); });
+                connect(box, &QObject::destroyed, this, &SingleInstance::DeliverLater);
             }
             return;
         }
-        --pending_;
-        emit wakeUp();
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        emit handOff(next.name);
+        // Told after the name has been dealt with: should this instance have
+        // begun to end meanwhile, its start opens the file itself.  A start
+        // that has gone away is not waiting for the answer.
+        Answer(next.socket, state_ == State::Ending ? kEnding : kTaken);
     }
 }
 
@@ -201,7 +292,7 @@ bool SingleInstance::eventFilter(QObject* watched, QEvent* event)
         disconnect(watchedBox_, &QObject::destroyed, this, nullptr);
         watchedBox_.clear();
         // Once the box's own loop has returned.
-        QTimer::singleShot(0, this, &SingleInstance::Deliver);
+        DeliverLater();
     }
     return QObject::eventFilter(watched, event);
 }
