@@ -13,7 +13,10 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace rabesko {
@@ -22,13 +25,14 @@ namespace {
 
 // A connection that has not made its request by then is dropped.
 constexpr int kIdleConnectionMs = 10000;
-constexpr int kWriteTimeoutMs = 2000;
 
 // A request is the name's length in two bytes, high byte first, then the
 // name; the answer is one byte.
 constexpr int kLengthBytes = 2;
 constexpr char kTaken = 'T';
 constexpr char kEnding = 'E';
+// How many retry intervals apart an ending instance is asked again.
+constexpr unsigned long kEndingIntervals = 4;
 
 QByteArray Request(const QByteArray& name)
 {
@@ -39,12 +43,78 @@ QByteArray Request(const QByteArray& name)
     return request;
 }
 
+// A later start's side of the channel: plain blocking calls, so that an
+// answer that comes with the end of the connection is read all the same.
+class Connection
+{
+public:
+    explicit Connection(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd_ < 0 || name.size() >= static_cast<int>(sizeof address.sun_path)) {
+            Close();
+            return;
+        }
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        int result;
+        do
+            result = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        while (result != 0 && errno == EINTR);
+        if (result != 0)
+            Close();
+    }
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+
+    bool Send(const QByteArray& bytes)
+    {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(fd_, bytes.constData() + sent,
+                                     static_cast<std::size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+
+    // The one byte of the answer; 0 when the connection ended without one.
+    char Receive()
+    {
+        char answer = 0;
+        ssize_t n;
+        do
+            n = ::recv(fd_, &answer, 1, 0);
+        while (n < 0 && errno == EINTR);
+        return n == 1 ? answer : 0;
+    }
+
+private:
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+};
+
 void Answer(QLocalSocket* socket, char answer)
 {
     if (socket == nullptr)
         return;
     socket->write(&answer, 1);
-    // Closes once the answer has gone out.
+    // Out at once: the process may end before its event loop runs again.
+    socket->flush();
     socket->disconnectFromServer();
 }
 
@@ -126,13 +196,14 @@ SingleInstance::Role SingleInstance::Start(const QByteArray& name,
     lock_->setStaleLockTime(0);
 
     bool prepared = false;
-    // The process that answered that it is ending: while it still holds the
-    // lock, there is no one to hand over to.
-    qint64 endingHolder = 0;
+    bool ending = false;
     int attempt = 0;
     for (bool again = false;; again = true) {
+        // An instance that is ending keeps answering so until it ends: it is
+        // asked again at longer intervals.
         if (again)
-            QThread::msleep(static_cast<unsigned long>(options_.retryIntervalMs));
+            QThread::msleep(static_cast<unsigned long>(options_.retryIntervalMs) *
+                            (ending ? kEndingIntervals : 1));
         if (lock_->tryLock(0)) {
             if (Listen())
                 return Role::First;
@@ -141,45 +212,31 @@ SingleInstance::Role SingleInstance::Start(const QByteArray& name,
         }
         if (lock_->error() != QLockFile::LockFailedError)
             return Role::Unguarded;
-        if (endingHolder != 0) {
-            qint64 holder = 0;
-            if (lock_->getLockInfo(&holder, nullptr, nullptr) && holder == endingHolder)
-                continue;
-            endingHolder = 0;
-        }
 
         // Another process holds the lock; it may not be listening yet.
-        if (attempt > 0 && options_.waiting)
-            options_.waiting(attempt);
-        if (attempt++ >= options_.connectAttempts)
+        if (attempt >= options_.connectAttempts)
             return Role::Unreachable;
-        QLocalSocket socket;
-        socket.connectToServer(socketPath_);
-        if (!socket.waitForConnected(options_.retryIntervalMs))
+        if (attempt > 0 && !ending && options_.waiting)
+            options_.waiting(attempt);
+        ending = false;
+        Connection connection(socketPath_);
+        if (!connection.ok()) {
+            ++attempt;
             continue;
+        }
         if (!prepared) {
             beforeHandOff();
             prepared = true;
         }
-        const QByteArray request = Request(name);
-        if (socket.write(request) != request.size())
-            continue;
-        if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(kWriteTimeoutMs))
-            continue;
-        // However long the running instance keeps the name waiting (a message
-        // box of its own may be open): the start ends only once it is taken.
-        while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
-            socket.waitForReadyRead(-1);
+        // However long the running instance keeps the name waiting (a box of
+        // its own may be open): the start ends only once it is taken.
         char answer = 0;
-        if (!socket.getChar(&answer))
-            continue;
+        if (connection.Send(Request(name)))
+            answer = connection.Receive();
         if (answer == kTaken)
             return Role::HandedOff;
-        if (answer == kEnding) {
-            attempt = 0;
-            if (!lock_->getLockInfo(&endingHolder, nullptr, nullptr))
-                endingHolder = 0;
-        }
+        ending = answer == kEnding;
+        attempt = ending ? 0 : attempt + 1;
     }
 }
 
