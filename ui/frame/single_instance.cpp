@@ -292,6 +292,7 @@ void SingleInstance::Read(QLocalSocket* socket)
     socket->setProperty("received", true);
     if (state_ == State::Ending) {
         Answer(socket, kEnding);
+        ++refused_;
         return;
     }
     pending_.push_back({socket, name});
@@ -313,6 +314,7 @@ void SingleInstance::StopTaking()
     state_ = State::Ending;
     for (Pending& waiting : pending_)
         Answer(waiting.socket, kEnding);
+    refused_ += static_cast<int>(pending_.size());
     pending_.clear();
 }
 
@@ -338,6 +340,8 @@ void SingleInstance::Deliver()
         // Told after the name has been dealt with: should this instance have
         // begun to end meanwhile, its start opens the file itself.  A start
         // that has gone away is not waiting for the answer.
+        if (state_ == State::Ending)
+            ++refused_;
         Answer(next.socket, state_ == State::Ending ? kEnding : kTaken);
     }
 }

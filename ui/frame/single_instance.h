@@ -75,6 +75,8 @@ public:
     QString SocketPath() const { return socketPath_; }
     // Hand-offs that have arrived and not been taken yet.
     int PendingHandOffs() const { return static_cast<int>(pending_.size()); }
+    // Hand-offs refused since this instance began to end.
+    int RefusedHandOffs() const { return refused_; }
     QString LockPath() const { return lockPath_; }
 
     // The default folder and base name (for diagnostics and tests).
@@ -119,6 +121,7 @@ private:
     QLocalServer server_;
     State state_ = State::Waiting;
     std::deque<Pending> pending_;
+    int refused_ = 0;
     QPointer<QMessageBox> watchedBox_;
 };
 
