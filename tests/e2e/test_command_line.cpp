@@ -184,7 +184,11 @@ void TestCommandLine::besideARunningInstance()
     QVERIFY(watch.ok());
     processes_.push_back(std::make_unique<QProcess>());
     QProcess& first = *processes_.back();
-    first.setProcessEnvironment(Environment(true));
+    // A Wayland session: X11 is preferred all the same, through XWayland.
+    QProcessEnvironment session = Environment(true);
+    session.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    session.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-rabesko-test"));
+    first.setProcessEnvironment(session);
     first.setWorkingDirectory(temp_.path());
     first.start(program_, {});
     QVERIFY(first.waitForStarted(kWaitMs));
@@ -207,8 +211,12 @@ void TestCommandLine::besideARunningInstance()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     QTRY_COMPARE_WITH_TIMEOUT(watch.Title(frame), QStringLiteral("Rabesko - [-a.txt]"), kWaitMs);
-    run = RunToEnd({plain}, Environment(true));
+    // A platform the user chose is used as it is: no display is asked for.
+    QProcessEnvironment offscreen = Environment(false);
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run = RunToEnd({plain}, offscreen);
     QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
     QTRY_COMPARE_WITH_TIMEOUT(watch.Title(frame), QStringLiteral("Rabesko - [B.txt]"), kWaitMs);
     QCOMPARE(watch.ForeignShown(QStringLiteral("Rabesko")).size(), std::size_t{0});
 
