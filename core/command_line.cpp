@@ -35,9 +35,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         }
         if (arg == "--help" || arg == "--version") {
             // The first of them decides; nothing else is looked at.
-            line.action =
+            CommandLine shown;
+            shown.action =
                 arg == "--help" ? CommandLine::Action::Help : CommandLine::Action::Version;
-            return line;
+            return shown;
         }
         if (arg == "-platform" || arg == "-display" || arg == "-style") {
             if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0')
