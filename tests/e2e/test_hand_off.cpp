@@ -157,6 +157,7 @@ private slots:
     void handOffWhileTheRunningInstanceEnds_data();
     void handOffWhileTheRunningInstanceEnds();
     void failedWriteEndsTheLaterStartWithoutHandingOver();
+    void runningInstanceThatNeverAnswersIsReported();
     void nameThatCannotBeHandedOverIsRefused_data();
     void nameThatCannotBeHandedOverIsRefused();
     void realProgramAsTheRunningInstance();
@@ -730,6 +731,28 @@ void TestHandOff::failedWriteEndsTheLaterStartWithoutHandingOver()
     CHECKED(ExpectNoFurtherHandOff());
     QCOMPARE(handOffs_->count(), 1);
     QCOMPARE(prompts_.asked.size(), std::size_t{1});
+}
+
+// A process holds the lock but its socket is gone (say, a cleaner removed it):
+// the start tells so instead of ending as if its file had been taken.
+void TestHandOff::runningInstanceThatNeverAnswersIsReported()
+{
+    const QString path = Work(QStringLiteral("a.txt"));
+    QVERIFY(WriteFile(path, "body\r\n"));
+    QLockFile held(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QLatin1Char('/') +
+                   instanceName_ + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+
+    SingleInstanceOptions options = GuardOptions();
+    options.connectAttempts = 2;
+    options.retryIntervalMs = 1;
+    ProgramEntry later(*settings_, clock_, options);
+    QCOMPARE(later.Start(Native(path)), std::optional<int>(1));
+    QVERIFY(later.Frame() == nullptr);
+    QCOMPARE(prompts_.asked.size(), std::size_t{1});
+    QCOMPARE(prompts_.asked[0].caption, Text("Rabesko"));
+    QCOMPARE(prompts_.asked[0].text, Text("実行中の Rabesko が応答しません。"));
+    QCOMPARE(prompts_.asked[0].icon, MessageIcon::Error);
 }
 
 void TestHandOff::nameThatCannotBeHandedOverIsRefused_data()
