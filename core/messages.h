@@ -84,6 +84,11 @@ inline constexpr std::string_view kFontCaption = "Rabesko - フォント";
 // A chosen folder or font name that the settings file cannot hold; %s is it.
 inline constexpr std::string_view kPathNotHoldable =
     "%s はShift_JISで表せない文字を含むため、開くことができません。";
+// A name a later start hands over that no line of the settings file can hold.
+inline constexpr std::string_view kPathHasLineBreak =
+    "%s は改行コードを含むため、開くことができません。";
+// A later start that finds the running instance but cannot reach it.
+inline constexpr std::string_view kInstanceUnreachable = "実行中の Rabesko が応答しません。";
 inline constexpr std::string_view kFontNameNotHoldable =
     "フォント名 %s はShift_JISで表せない文字を含むため、使うことができません。";
 
@@ -138,5 +143,24 @@ inline constexpr std::string_view kLineCountLabel = "行数:"; // followed by th
 inline constexpr std::string_view kModifiedMarker = "更新";
 inline constexpr std::string_view kCapsLockLamp = "CAP";
 inline constexpr std::string_view kNumLockLamp = "NUM";
+
+// --- the command line (a terminal's texts, in English)
+inline constexpr std::string_view kUsage =
+    "Usage: rabesko [OPTION]... [--] [FILE]\n"
+    "Opens the message FILE in the running Rabesko, or starts Rabesko with it.\n"
+    "\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
+    "  -platform NAME    the Qt platform to use (default xcb, the X11 one)\n"
+    "  -display DISPLAY  the X display to use (default $DISPLAY)\n"
+    "  -style STYLE      the Qt widget style to use\n"
+    "  --                ends the options, for a FILE whose name starts with \"-\"\n";
+// Each follows "rabesko: "; %s is the option, the display or the platform.
+inline constexpr std::string_view kUnknownOption = "unknown option '%s'";
+inline constexpr std::string_view kOptionNeedsValue = "option '%s' needs a value";
+inline constexpr std::string_view kTryHelp = "Try 'rabesko --help' for more information.";
+inline constexpr std::string_view kNoDisplay = "no display to open (DISPLAY is not set)";
+inline constexpr std::string_view kCannotOpenDisplay = "cannot open display '%s'";
+inline constexpr std::string_view kCannotStartPlatform = "cannot start the Qt platform '%s'";
 
 } // namespace rabesko::msg

@@ -15,6 +15,7 @@
 #include "core/settings_file.h"
 #include "tests/ui/scripted_prompts.h"
 #include "ui/common/message_box.h"
+#include "ui/edit/message_window.h"
 #include "ui/frame/document_window.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/program_entry.h"
@@ -26,14 +27,18 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,10 +155,13 @@ private slots:
     void fileAlreadyOpenIsNotOpenedTwice();
     void startupFileIsTriedOnce_data();
     void startupFileIsTriedOnce();
-    void laterStartWaitsWhileTheFirstIsBeingCreated();
-    void failedWriteEndsTheLaterStartWithoutWaking();
-    void nameShiftJisCannotHoldIsNotHandedOver_data();
-    void nameShiftJisCannotHoldIsNotHandedOver();
+    void laterStartsAtOnceEachOpenTheirFile();
+    void handOffWhileTheRunningInstanceEnds_data();
+    void handOffWhileTheRunningInstanceEnds();
+    void failedWriteEndsTheLaterStartWithoutHandingOver();
+    void runningInstanceThatNeverAnswersIsReported();
+    void nameThatCannotBeHandedOverIsRefused_data();
+    void nameThatCannotBeHandedOverIsRefused();
     void realProgramAsTheRunningInstance();
 
 private:
@@ -165,7 +173,7 @@ private:
     void ExpectFrameInFront();
     void RunLater(const QStringList& arguments, const QString& folder, LaterStart& out,
                   const QString& boxTitle = {});
-    void ExpectNoFurtherWakeUp();
+    void ExpectNoFurtherHandOff();
     std::vector<std::string> OpenFiles() const;
     QString Work(const QString& name) const { return work_->filePath(name); }
     QString IniPath() const { return programFolder_->filePath(QStringLiteral("Rabesko.ini")); }
@@ -182,7 +190,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> work_;
     std::unique_ptr<ProgramEntry> entry_;
-    std::unique_ptr<QSignalSpy> wakeUps_;
+    std::unique_ptr<QSignalSpy> handOffs_;
     std::unique_ptr<QWidget> cover_;
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
@@ -238,7 +246,7 @@ void TestHandOff::cleanup()
     }
     processes_.clear();
     cover_.reset();
-    wakeUps_.reset();
+    handOffs_.reset();
     entry_.reset();
     prompts_.asked.clear();
     prompts_.answers.clear();
@@ -260,7 +268,7 @@ void TestHandOff::StartFirst(const std::string& file)
     entry_ = std::make_unique<ProgramEntry>(*settings_, clock_, GuardOptions());
     QVERIFY2(!entry_->Start(file).has_value(), "not the first instance");
     QVERIFY(Frame() != nullptr);
-    wakeUps_ = std::make_unique<QSignalSpy>(entry_->Guard(), &SingleInstance::wakeUp);
+    handOffs_ = std::make_unique<QSignalSpy>(entry_->Guard(), &SingleInstance::handOff);
     QVERIFY(QTest::qWaitForWindowActive(Frame(), kWaitMs));
 }
 
@@ -327,8 +335,8 @@ void TestHandOff::RunLater(const QStringList& arguments, const QString& folder, 
 }
 
 // Once a later start has been taken after the ones before it, and every
-// connection has ended, no wake-up of those is still on its way.
-void TestHandOff::ExpectNoFurtherWakeUp()
+// connection has ended, no hand-off of those is still on its way.
+void TestHandOff::ExpectNoFurtherHandOff()
 {
     SingleInstance* guard = entry_->Guard();
     QTRY_VERIFY_WITH_TIMEOUT(guard->findChildren<QLocalSocket*>().isEmpty(), kWaitMs);
@@ -392,7 +400,7 @@ void TestHandOff::fileHandedOverOpensInTheRunningInstance()
         QVERIFY(OpenFiles().empty());
     }
     CHECKED(ExpectFrameInFront());
-    QCOMPARE(wakeUps_->count(), 1);
+    QCOMPARE(handOffs_->count(), 1);
 }
 
 void TestHandOff::withoutFileTheFrameOnlyComesToTheFront()
@@ -408,7 +416,7 @@ void TestHandOff::withoutFileTheFrameOnlyComesToTheFront()
     QCOMPARE(settings_->ReadLastOpen(), std::string());
 
     CHECKED(ExpectFrameInFront());
-    QCOMPARE(wakeUps_->count(), 1);
+    QCOMPARE(handOffs_->count(), 1);
     QVERIFY(OpenFiles().empty());
     QVERIFY(prompts_.asked.empty());
 }
@@ -527,42 +535,170 @@ void TestHandOff::startupFileIsTriedOnce()
     QVERIFY(Frame()->StartupFile().empty());
 }
 
-// Creating the frame stamps Setting/LastOpen with the date and time: a later
-// start must not hand over before that, or its name would be overwritten.
-void TestHandOff::laterStartWaitsWhileTheFirstIsBeingCreated()
+// --- many at once, and a running instance that ends
+
+void TestHandOff::laterStartsAtOnceEachOpenTheirFile()
 {
-    const QString path = Work(QStringLiteral("a.txt"));
-    QVERIFY(WriteFile(path, "body\r\n"));
+    constexpr int kStarts = 10;
     CHECKED(StartFirst());
-    const std::string stamp = settings_->ReadLastOpen();
+    std::vector<std::string> files;
+    std::vector<int> takenBeforeExit(kStarts, -1);
+    std::vector<QProcess*> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        const QString path = Work(QStringLiteral("%1.txt").arg(i));
+        QVERIFY(WriteFile(path, "SUB:x\r\nbody\r\n"));
+        files.push_back(Native(path));
+        processes_.push_back(std::make_unique<QProcess>());
+        starts.push_back(processes_.back().get());
+        // Whether the file was open when its start ended.
+        connect(starts.back(), &QProcess::finished, this, [this, &files, &takenBeforeExit, i] {
+            const std::vector<std::string> open = OpenFiles();
+            takenBeforeExit[i] = std::count(open.begin(), open.end(), files[i]) == 1;
+        });
+        starts.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    for (int i = 0; i < kStarts; ++i)
+        starts[i]->start(program_, {QString::fromStdString(files[i])});
 
-    // The running instance as it is while its frame is being created.
-    const QString creatingPath = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QLatin1Char('/') +
-                                 instanceName_ + QStringLiteral(".creating");
-    QLockFile creating(creatingPath);
-    QVERIFY(creating.tryLock(0));
-    OpenWatch watch(creatingPath);
+    for (QProcess* start : starts)
+        QTRY_VERIFY_WITH_TIMEOUT(start->state() == QProcess::NotRunning, kWaitMs);
+    for (int i = 0; i < kStarts; ++i) {
+        QCOMPARE(starts[i]->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(starts[i]->exitCode(), 0);
+        QCOMPARE(takenBeforeExit[i], 1);
+    }
+    std::vector<std::string> open = OpenFiles();
+    std::sort(open.begin(), open.end());
+    std::sort(files.begin(), files.end());
+    QCOMPARE(open, files);
+    QVERIFY(prompts_.asked.empty());
+    CHECKED(ExpectNoFurtherHandOff());
+    QCOMPARE(handOffs_->count(), kStarts);
+}
+
+namespace {
+
+// The question whether to save a changed document, in a real box, so that a
+// hand-off meanwhile waits as it does in the program; `whileOpen` runs in the
+// box's loop before `answer` is given.
+class ExitQuestion final : public UserPrompts
+{
+public:
+    std::function<void()> whileOpen;
+    MessageAnswer answer = MessageAnswer::Cancel;
+    std::vector<QString> asked;
+
+    MessageAnswer Show(QWidget* parent, const QString& caption, const QString& text, MessageIcon,
+                       MessageButtons) override
+    {
+        asked.push_back(caption);
+        QMessageBox box(QMessageBox::Warning, caption, text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        QTimer::singleShot(0, &box, [this, &box] {
+            if (whileOpen)
+                whileOpen();
+            box.done(0);
+        });
+        box.exec();
+        return answer;
+    }
+};
+
+} // namespace
+
+void TestHandOff::handOffWhileTheRunningInstanceEnds_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<MessageAnswer>("answer");
+
+    // The user cancels the exit: the running instance opens the file.
+    QTest::newRow("exit cancelled") << true << MessageAnswer::Cancel;
+    // It ends: the later start becomes the next first instance.
+    QTest::newRow("ends after the question") << true << MessageAnswer::No;
+    QTest::newRow("ends without a question") << false << MessageAnswer::No;
+}
+
+void TestHandOff::handOffWhileTheRunningInstanceEnds()
+{
+    QFETCH(bool, changed);
+    QFETCH(MessageAnswer, answer);
+
+    // Document windows open maximised, so that the frame's title names the
+    // active one.
+    QVERIFY(WriteFile(IniPath(), "[ChildWindow]\r\nMaximize=1\r\n"));
+    const QString path = Work(QStringLiteral("a.txt"));
+    QVERIFY(WriteFile(path, "SUB:x\r\nbody\r\n"));
+    const QString next = Work(QStringLiteral("next.txt"));
+    QVERIFY(WriteFile(next, "next\r\n"));
+    CHECKED(StartFirst(Native(path)));
+    QTRY_COMPARE_WITH_TIMEOUT(OpenFiles().size(), std::size_t{1}, kWaitMs);
+    if (changed) {
+        auto* doc = dynamic_cast<THakelEClass*>(Frame()->ClientArea()->subWindowList().front());
+        QVERIFY(doc != nullptr);
+        QTest::keyClick(doc->Memo1(), 'x');
+    }
+
+    RootWatch watch;
     QVERIFY(watch.ok());
-
     processes_.push_back(std::make_unique<QProcess>());
     QProcess& later = *processes_.back();
     later.setProcessChannelMode(QProcess::ForwardedChannels);
-    later.start(program_, {path});
-    QVERIFY(later.waitForStarted(kWaitMs));
-    // It reads who holds the lock: it waits, and has handed nothing over.
-    QTRY_VERIFY_WITH_TIMEOUT(watch.Opened(), kWaitMs);
-    QCOMPARE(settings_->ReadLastOpen(), stamp);
-    QCOMPARE(later.state(), QProcess::Running);
+    SingleInstance* guard = entry_->Guard();
+    auto startLater = [&] {
+        later.start(program_, {next});
+        QVERIFY(later.waitForStarted(kWaitMs));
+        // It waits: its name has come and not been taken.
+        QTRY_VERIFY_WITH_TIMEOUT(guard->PendingHandOffs() + guard->RefusedHandOffs() == 1, kWaitMs);
+        QCOMPARE(later.state(), QProcess::Running);
+    };
 
-    creating.unlock();
+    ExitQuestion question;
+    question.answer = answer;
+    question.whileOpen = startLater;
+    {
+        PromptsOverride asking(question);
+        Frame()->close();
+    }
+    if (!changed) {
+        // The frame has closed; the process has not ended yet.
+        QVERIFY(!Frame()->isVisible());
+        CHECKED(startLater());
+    }
+    QCOMPARE(question.asked,
+             changed ? std::vector<QString>{Text("Rabesko - 閉じる")} : std::vector<QString>{});
+    if (QTest::currentTestFailed())
+        return;
+
+    if (answer == MessageAnswer::Cancel) {
+        QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, kWaitMs);
+        QCOMPARE(later.exitCode(), 0);
+        QCOMPARE(OpenFiles(), (std::vector<std::string>{Native(path), Native(next)}));
+        QVERIFY(Frame()->isVisible());
+        return;
+    }
+
+    // Refused, it waits for this instance to end, however long that takes.
+    QCOMPARE(guard->PendingHandOffs(), 0);
+    QCOMPARE(guard->RefusedHandOffs(), 1);
+    QCOMPARE(later.state(), QProcess::Running);
+    QCOMPARE(handOffs_->count(), 0);
+    handOffs_.reset();
+    entry_.reset();
+
+    // Then it is the first instance, with its own file open.
+    std::vector<Window> frames;
+    QTRY_VERIFY_WITH_TIMEOUT(!(frames = watch.ForeignShown(Text("Rabesko - [Next.txt]"))).empty(),
+                             kWaitMs);
+    QCOMPARE(later.state(), QProcess::Running);
+    watch.RequestClose(frames.front());
     QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, kWaitMs);
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(OpenFiles(), std::vector<std::string>{Native(path)}, kWaitMs);
 }
 
 // --- hand-offs that cannot be made
 
-void TestHandOff::failedWriteEndsTheLaterStartWithoutWaking()
+void TestHandOff::failedWriteEndsTheLaterStartWithoutHandingOver()
 {
     const QString path = Work(QStringLiteral("a.txt"));
     QVERIFY(WriteFile(path, "body\r\n"));
@@ -599,24 +735,53 @@ void TestHandOff::failedWriteEndsTheLaterStartWithoutWaking()
     CHECKED(RunLater({next}, work_->path(), later));
     QCOMPARE(later.exitCode, 0);
     QTRY_COMPARE_WITH_TIMEOUT(OpenFiles(), std::vector<std::string>{Native(next)}, kWaitMs);
-    CHECKED(ExpectNoFurtherWakeUp());
-    QCOMPARE(wakeUps_->count(), 1);
+    CHECKED(ExpectNoFurtherHandOff());
+    QCOMPARE(handOffs_->count(), 1);
     QCOMPARE(prompts_.asked.size(), std::size_t{1});
 }
 
-void TestHandOff::nameShiftJisCannotHoldIsNotHandedOver_data()
+// A process holds the lock but its socket is gone (say, a cleaner removed it):
+// the start tells so instead of ending as if its file had been taken.
+void TestHandOff::runningInstanceThatNeverAnswersIsReported()
 {
-    QTest::addColumn<QString>("name");
-    // No character of code page 932.
-    QTest::newRow("Hangul") << Text("한국.txt");
-    // The codec's stand-in for a stray byte 0x81, which with the "@" after it
-    // would come back as the full-width space: another file.
-    QTest::newRow("stray byte before @") << Text("\uF781@.txt");
+    const QString path = Work(QStringLiteral("a.txt"));
+    QVERIFY(WriteFile(path, "body\r\n"));
+    QLockFile held(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QLatin1Char('/') +
+                   instanceName_ + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+
+    SingleInstanceOptions options = GuardOptions();
+    options.connectAttempts = 2;
+    options.retryIntervalMs = 1;
+    ProgramEntry later(*settings_, clock_, options);
+    QCOMPARE(later.Start(Native(path)), std::optional<int>(1));
+    QVERIFY(later.Frame() == nullptr);
+    QCOMPARE(prompts_.asked.size(), std::size_t{1});
+    QCOMPARE(prompts_.asked[0].caption, Text("Rabesko"));
+    QCOMPARE(prompts_.asked[0].text, Text("実行中の Rabesko が応答しません。"));
+    QCOMPARE(prompts_.asked[0].icon, MessageIcon::Error);
 }
 
-void TestHandOff::nameShiftJisCannotHoldIsNotHandedOver()
+void TestHandOff::nameThatCannotBeHandedOverIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("afterPath");
+    const QString notHoldable =
+        Text(" はShift_JISで表せない文字を含むため、開くことができません。");
+    // No character of code page 932.
+    QTest::newRow("Hangul") << Text("한국.txt") << notHoldable;
+    // The codec's stand-in for a stray byte 0x81, which with the "@" after it
+    // would come back as the full-width space: another file.
+    QTest::newRow("stray byte before @") << Text("\uF781@.txt") << notHoldable;
+    // No line of the settings file can hold it; the file itself is fine.
+    QTest::newRow("line break") << Text("a\nb.txt")
+                                << Text(" は改行コードを含むため、開くことができません。");
+}
+
+void TestHandOff::nameThatCannotBeHandedOverIsRefused()
 {
     QFETCH(QString, name);
+    QFETCH(QString, afterPath);
     const QString path = Work(name);
     QVERIFY(WriteFile(path, "body\r\n"));
     CHECKED(StartFirst());
@@ -628,8 +793,7 @@ void TestHandOff::nameShiftJisCannotHoldIsNotHandedOver()
     }
     QCOMPARE(prompts_.asked.size(), std::size_t{1});
     QCOMPARE(prompts_.asked[0].caption, Text("Rabesko - 開く"));
-    QCOMPARE(prompts_.asked[0].text,
-             path + Text(" はShift_JISで表せない文字を含むため、開くことができません。"));
+    QCOMPARE(prompts_.asked[0].text, path + afterPath);
     QCOMPARE(prompts_.asked[0].icon, MessageIcon::Error);
 
     LaterStart later;
@@ -644,8 +808,8 @@ void TestHandOff::nameShiftJisCannotHoldIsNotHandedOver()
     CHECKED(RunLater({next}, work_->path(), later));
     QCOMPARE(later.exitCode, 0);
     QTRY_COMPARE_WITH_TIMEOUT(OpenFiles(), std::vector<std::string>{Native(next)}, kWaitMs);
-    CHECKED(ExpectNoFurtherWakeUp());
-    QCOMPARE(wakeUps_->count(), 1);
+    CHECKED(ExpectNoFurtherHandOff());
+    QCOMPARE(handOffs_->count(), 1);
 }
 
 // --- the real program on both sides

@@ -1,4 +1,5 @@
-// The guard is exercised with in-process instances where the lock allows it,
+// The guard is exercised with in-process instances where the lock allows it
+// (a later start, which waits for its answer, runs on a thread of its own),
 // and with child processes of this test program (started with a --child-...
 // argument) where a second process is the point.
 #include "core/errors.h"
@@ -17,9 +18,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <future>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,34 +76,84 @@ void Restore(const char* name, const QByteArray& value)
         qputenv(name, value);
 }
 
+// A later start on a thread of its own, since it waits for the first to
+// answer.
+class LaterStart
+{
+public:
+    LaterStart(
+        const QString& folder, const QByteArray& name, std::function<void()> beforeHandOff = [] {})
+        : role_(promise_.get_future())
+    {
+        thread_.reset(QThread::create([this, folder, name, beforeHandOff] {
+            try {
+                SingleInstance later(InFolder(folder));
+                promise_.set_value(later.Start(name, beforeHandOff));
+            } catch (...) {
+                promise_.set_exception(std::current_exception());
+            }
+        }));
+        thread_->start();
+    }
+    ~LaterStart()
+    {
+        // One that never ends is left behind rather than stopping the tests.
+        if (!thread_->wait(QDeadlineTimer(20000)))
+            thread_.release();
+    }
+    LaterStart(const LaterStart&) = delete;
+    LaterStart& operator=(const LaterStart&) = delete;
+
+    bool Done() const
+    {
+        return role_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    Role Get() { return role_.get(); }
+
+private:
+    std::promise<Role> promise_;
+    std::future<Role> role_;
+    std::unique_ptr<QThread> thread_;
+};
+
+// A request as a later start sends it.
+QByteArray Request(const QByteArray& name)
+{
+    return QByteArray(1, static_cast<char>(name.size() >> 8)) +
+           QByteArray(1, static_cast<char>(name.size() & 0xFF)) + name;
+}
+
 // --- child processes
 
 int ChildFirst(const QString& folder)
 {
     SingleInstance guard(InFolder(folder));
-    const Role role = guard.Start([] {});
+    const Role role = guard.Start({}, [] {});
     std::printf("%s\n", role == Role::First ? "first" : "other");
     std::fflush(stdout);
     return QCoreApplication::exec(); // until killed
 }
 
-int ChildRace(const QString& folder, int expectedWakeUps)
+int ChildRace(const QString& folder, const QByteArray& name, int expectedHandOffs)
 {
     SingleInstance guard(InFolder(folder));
-    const Role role = guard.Start([] {});
+    const Role role = guard.Start(name, [] {});
     if (role != Role::First) {
         std::printf("%s\n", role == Role::HandedOff ? "handed-off" : "unreached");
         return 0;
     }
-    int woken = 0;
-    QObject::connect(&guard, &SingleInstance::wakeUp, [&] {
-        if (++woken == expectedWakeUps)
+    QByteArrayList names{name};
+    QObject::connect(&guard, &SingleInstance::handOff, [&](const QByteArray& handed) {
+        names << handed;
+        if (names.size() == expectedHandOffs + 1)
             QCoreApplication::quit();
     });
-    // A run that is never woken still ends.
+    guard.BeginTaking();
+    // A run that is never handed anything still ends.
     QTimer::singleShot(30000, [] { QCoreApplication::exit(3); });
     const int code = QCoreApplication::exec();
-    std::printf("first\nwoken %d\n", woken);
+    std::sort(names.begin(), names.end());
+    std::printf("first\n%s\n", names.join(' ').constData());
     return code;
 }
 
@@ -118,26 +174,89 @@ private slots:
         folder_ = dir_->path() + QStringLiteral("/run");
     }
 
-    void laterStartWritesThenWakesTheFirst()
+    void laterStartRecordsThenHandsItsNameOver()
     {
         SingleInstance first(InFolder(folder_));
-        QCOMPARE(first.Start([] { QFAIL("a first start hands nothing off"); }), Role::First);
-        QSignalSpy woken(&first, &SingleInstance::wakeUp);
-        std::vector<QString> events;
-        connect(&first, &SingleInstance::wakeUp, this, [&] { events.push_back("woken"); });
+        QCOMPARE(first.Start("/first", [] { QFAIL("a first start hands nothing off"); }),
+                 Role::First);
+        first.BeginTaking();
+        QSignalSpy handed(&first, &SingleInstance::handOff);
+        std::atomic<bool> recorded = false;
+        bool recordedBeforeTaken = false;
+        std::unique_ptr<LaterStart> later;
+        // The start ends only once the name has been dealt with.
+        bool endedBeforeTaken = true;
+        connect(&first, &SingleInstance::handOff, this, [&] {
+            recordedBeforeTaken = recorded;
+            endedBeforeTaken = later->Done();
+        });
 
-        SingleInstance second(InFolder(folder_));
-        QCOMPARE(second.Start([&] { events.push_back("LastOpen written"); }), Role::HandedOff);
-        QTRY_COMPARE(woken.count(), 1);
-        QCOMPARE(events, (std::vector<QString>{"LastOpen written", "woken"}));
+        const QByteArray name("/home/user/a b\xE3\x81\x82.txt");
+        later = std::make_unique<LaterStart>(folder_, name, [&] { recorded = true; });
+        QTRY_VERIFY(later->Done());
+        QCOMPARE(later->Get(), Role::HandedOff);
+        QCOMPARE(handed.count(), 1);
+        QCOMPARE(handed[0][0].toByteArray(), name);
+        QVERIFY(recordedBeforeTaken);
+        QVERIFY(!endedBeforeTaken);
         QTRY_VERIFY(ConnectionsSettled(first));
-        QCOMPARE(woken.count(), 1);
+        QCOMPARE(handed.count(), 1);
+    }
+
+    void handOffsWaitUntilTheFirstTakesThem()
+    {
+        SingleInstance first(InFolder(folder_));
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        QSignalSpy handed(&first, &SingleInstance::handOff);
+        LaterStart a(folder_, "/a");
+        LaterStart b(folder_, QByteArray());
+        QTRY_COMPARE(first.PendingHandOffs(), 2);
+        // Nothing answers a start until the first is ready.
+        QVERIFY(!a.Done());
+        QVERIFY(!b.Done());
+        QCOMPARE(handed.count(), 0);
+
+        first.BeginTaking();
+        QTRY_VERIFY(a.Done() && b.Done());
+        QCOMPARE(a.Get(), Role::HandedOff);
+        QCOMPARE(b.Get(), Role::HandedOff);
+        QCOMPARE(handed.count(), 2);
+        QByteArrayList names{handed[0][0].toByteArray(), handed[1][0].toByteArray()};
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (QByteArrayList{QByteArray(), "/a"}));
+    }
+
+    // The first begins to end: a hand-off it has not taken, and every one
+    // after, waits for it to end, and its start becomes the next first.
+    void endingFirstLeavesTheNameToTheNext()
+    {
+        auto first = std::make_unique<SingleInstance>(InFolder(folder_));
+        QCOMPARE(first->Start({}, [] {}), Role::First);
+        QSignalSpy handed(first.get(), &SingleInstance::handOff);
+        LaterStart before(folder_, "/before");
+        QTRY_COMPARE(first->PendingHandOffs(), 1);
+
+        first->StopTaking();
+        QCOMPARE(first->PendingHandOffs(), 0);
+        LaterStart after(folder_, "/after");
+        QTRY_VERIFY(ConnectionsSettled(*first));
+        first->BeginTaking();
+        QVERIFY(!before.Done());
+        QVERIFY(!after.Done());
+
+        first.reset();
+        QTRY_VERIFY(before.Done() || after.Done());
+        // One of them is the next first; the other reaches it, which runs no
+        // event loop here, or is still waiting for the lock.
+        const Role role = before.Done() ? before.Get() : after.Get();
+        QCOMPARE(role, Role::First);
+        QCOMPARE(handed.count(), 0);
     }
 
     void socketIsAFileInAPrivateFolder()
     {
         SingleInstance first(InFolder(folder_));
-        QCOMPARE(first.Start([] {}), Role::First);
+        QCOMPARE(first.Start({}, [] {}), Role::First);
         QCOMPARE(Mode(folder_) & 0777, mode_t(0700));
         QVERIFY(S_ISDIR(Mode(folder_)));
         // A socket file on disk, not a name in the abstract namespace.
@@ -152,53 +271,71 @@ private slots:
         QString socketPath;
         {
             SingleInstance first(InFolder(folder_));
-            QCOMPARE(first.Start([] {}), Role::First);
+            QCOMPARE(first.Start({}, [] {}), Role::First);
             socketPath = first.SocketPath();
         }
         QVERIFY(!QFileInfo::exists(socketPath));
         SingleInstance next(InFolder(folder_));
-        QCOMPARE(next.Start([] {}), Role::First);
+        QCOMPARE(next.Start({}, [] {}), Role::First);
     }
 
-    void failedHandOffSendsNoWakeUp()
+    void failedHandOffSendsNothing()
     {
         SingleInstance first(InFolder(folder_));
-        QCOMPARE(first.Start([] {}), Role::First);
-        QSignalSpy woken(&first, &SingleInstance::wakeUp);
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        first.BeginTaking();
+        QSignalSpy handed(&first, &SingleInstance::handOff);
 
-        SingleInstance failing(InFolder(folder_));
-        QVERIFY_THROWS_EXCEPTION(PlatformError,
-                                 failing.Start([] { throw PlatformError("cannot write"); }));
-        SingleInstance later(InFolder(folder_));
-        QCOMPARE(later.Start([] {}), Role::HandedOff);
-        QTRY_VERIFY(woken.count() >= 1);
+        LaterStart failing(folder_, "/failing", [] { throw PlatformError("cannot write"); });
+        QTRY_VERIFY(failing.Done());
+        QVERIFY_THROWS_EXCEPTION(PlatformError, failing.Get());
+        LaterStart later(folder_, "/later");
+        QTRY_VERIFY(later.Done());
+        QCOMPARE(later.Get(), Role::HandedOff);
         QTRY_VERIFY(ConnectionsSettled(first));
-        QCOMPARE(woken.count(), 1);
+        QCOMPARE(handed.count(), 1);
+        QCOMPARE(handed[0][0].toByteArray(), QByteArray("/later"));
     }
 
-    void connectionThatSaysNothingWakesNobody()
+    // Only a whole request of a bounded length names something; the answer
+    // goes to a well-formed one alone.
+    void requestsAreCheckedBeforeAnythingIsTaken()
     {
         SingleInstance first(InFolder(folder_));
-        QCOMPARE(first.Start([] {}), Role::First);
-        QSignalSpy woken(&first, &SingleInstance::wakeUp);
-        {
-            QLocalSocket silent;
-            silent.connectToServer(first.SocketPath());
-            QVERIFY(silent.waitForConnected(1000));
-            silent.disconnectFromServer();
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        first.BeginTaking();
+        QSignalSpy handed(&first, &SingleInstance::handOff);
+        const QByteArray longest(SingleInstance::kMaxNameBytes, 'x');
+        const QByteArray tooLong(SingleInstance::kMaxNameBytes + 1, 'x');
+        const QByteArray sent[] = {
+            QByteArray(),                             // says nothing
+            QByteArray("\x00", 1),                    // half a length
+            Request("/abc").left(4),                  // half a name
+            Request(tooLong),                         // longer than any path
+            Request(QByteArray("/a\0b", 4)) + "more", // one request, then noise
+            Request(longest),
+        };
+        std::vector<QByteArray> answers;
+        for (const QByteArray& bytes : sent) {
+            QLocalSocket socket;
+            socket.connectToServer(first.SocketPath());
+            QVERIFY(socket.waitForConnected(1000));
+            if (!bytes.isEmpty()) {
+                socket.write(bytes);
+                QVERIFY(socket.waitForBytesWritten(1000));
+            }
+            if (bytes.size() > 4) {
+                QTRY_VERIFY(socket.bytesAvailable() > 0 ||
+                            socket.state() == QLocalSocket::UnconnectedState);
+            }
+            answers.push_back(socket.readAll());
+            socket.disconnectFromServer();
         }
-        {
-            // However much one connection sends, it is one wake-up.
-            QLocalSocket chatty;
-            chatty.connectToServer(first.SocketPath());
-            QVERIFY(chatty.waitForConnected(1000));
-            chatty.write("\x01\x01\x01");
-            QVERIFY(chatty.waitForBytesWritten(1000));
-            chatty.disconnectFromServer();
-        }
-        QTRY_VERIFY(woken.count() >= 1);
         QTRY_VERIFY(ConnectionsSettled(first));
-        QCOMPARE(woken.count(), 1);
+        QCOMPARE(answers, (std::vector<QByteArray>{{}, {}, {}, {}, "T", "T"}));
+        QCOMPARE(handed.count(), 2);
+        QCOMPARE(handed[0][0].toByteArray(), QByteArray("/a\0b", 4));
+        QCOMPARE(handed[1][0].toByteArray(), longest);
     }
 
     void laterStartWaitsForAFirstThatIsNotListeningYet()
@@ -210,22 +347,44 @@ private slots:
         QVERIFY(held.tryLock(0));
 
         QLocalServer late;
+        std::mutex mutex;
         QList<int> attempts;
+        std::promise<void> listening;
+        std::shared_future<void> listened = listening.get_future().share();
         SingleInstanceOptions options = InFolder(folder_);
         options.waiting = [&](int attempt) {
-            attempts << attempt;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                attempts << attempt;
+            }
             if (attempt == 2)
-                QVERIFY(late.listen(folder_ + QStringLiteral("/guard.sock")));
+                listened.wait();
         };
-        SingleInstance second(options);
-        bool wrote = false;
-        QCOMPARE(second.Start([&] { wrote = true; }), Role::HandedOff);
-        QVERIFY(wrote);
-        QCOMPARE(attempts, (QList<int>{1, 2}));
+        std::atomic<bool> wrote = false;
+        std::promise<Role> promise;
+        std::future<Role> role = promise.get_future();
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            SingleInstance second(options);
+            promise.set_value(second.Start("/x", [&] { wrote = true; }));
+        }));
+        thread->start();
+        QTRY_VERIFY([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return attempts.size() == 2;
+        }());
+        QVERIFY(late.listen(folder_ + QStringLiteral("/guard.sock")));
+        listening.set_value();
 
         QTRY_VERIFY(late.hasPendingConnections());
         QLocalSocket* socket = late.nextPendingConnection();
-        QTRY_COMPARE(socket->bytesAvailable(), qint64(1));
+        QTRY_COMPARE(socket->bytesAvailable(), qint64(4));
+        QCOMPARE(socket->readAll(), Request("/x"));
+        QVERIFY(wrote);
+        socket->write("T");
+        QTRY_VERIFY(role.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+        QCOMPARE(role.get(), Role::HandedOff);
+        QVERIFY(thread->wait());
+        QCOMPARE(attempts, (QList<int>{1, 2}));
     }
 
     void firstThatNeverListensIsUnreachable()
@@ -239,7 +398,7 @@ private slots:
         options.retryIntervalMs = 1;
         SingleInstance second(options);
         bool wrote = false;
-        QCOMPARE(second.Start([&] { wrote = true; }), Role::Unreachable);
+        QCOMPARE(second.Start("/x", [&] { wrote = true; }), Role::Unreachable);
         QVERIFY(!wrote);
     }
 
@@ -258,22 +417,26 @@ private slots:
         QVERIFY(QFileInfo::exists(folder_ + QStringLiteral("/guard.lock")));
 
         SingleInstance first(InFolder(folder_));
-        QCOMPARE(first.Start([] {}), Role::First);
-        QSignalSpy woken(&first, &SingleInstance::wakeUp);
-        SingleInstance second(InFolder(folder_));
-        QCOMPARE(second.Start([] {}), Role::HandedOff);
-        QTRY_COMPARE(woken.count(), 1);
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        first.BeginTaking();
+        QSignalSpy handed(&first, &SingleInstance::handOff);
+        LaterStart second(folder_, "/x");
+        QTRY_VERIFY(second.Done());
+        QCOMPARE(second.Get(), Role::HandedOff);
+        QCOMPARE(handed.count(), 1);
     }
 
     void startsAtOnceElectOneFirst()
     {
-        constexpr int kStarts = 4;
+        constexpr int kStarts = 6;
         std::vector<std::unique_ptr<QProcess>> starts;
+        QStringList names;
         for (int i = 0; i < kStarts; ++i) {
+            names << QStringLiteral("/%1").arg(i);
             starts.push_back(std::make_unique<QProcess>());
-            starts.back()->start(
-                QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child-race"), folder_, QString::number(kStarts - 1)});
+            starts.back()->start(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--child-race"), folder_, names.back(),
+                                  QString::number(kStarts - 1)});
         }
         QStringList outputs;
         for (auto& start : starts) {
@@ -282,63 +445,71 @@ private slots:
             outputs << QString::fromLatin1(start->readAllStandardOutput()).trimmed();
         }
         outputs.sort();
-        QCOMPARE(outputs,
-                 (QStringList{QStringLiteral("first\nwoken 3"), QStringLiteral("handed-off"),
-                              QStringLiteral("handed-off"), QStringLiteral("handed-off")}));
+        QCOMPARE(outputs, (QStringList{QStringLiteral("first\n") + names.join(QLatin1Char(' ')),
+                                       QStringLiteral("handed-off"), QStringLiteral("handed-off"),
+                                       QStringLiteral("handed-off"), QStringLiteral("handed-off"),
+                                       QStringLiteral("handed-off")}));
     }
 
-    void wakeUpWaitsWhileAMessageBoxIsOpen()
+    void handOffWaitsWhileAMessageBoxIsOpen()
     {
         SingleInstance first(InFolder(folder_));
-        QCOMPARE(first.Start([] {}), Role::First);
-        QSignalSpy woken(&first, &SingleInstance::wakeUp);
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        first.BeginTaking();
+        QSignalSpy handed(&first, &SingleInstance::handOff);
 
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Rabesko"), QStringLiteral("?"),
                         QMessageBox::Yes | QMessageBox::No);
         box.setWindowModality(Qt::ApplicationModal);
         box.show();
-        for (int i = 0; i < 2; ++i) {
-            SingleInstance later(InFolder(folder_));
-            QCOMPARE(later.Start([] {}), Role::HandedOff);
-        }
-        QTRY_COMPARE(first.PendingWakeUps(), 2);
-        QCOMPARE(woken.count(), 0);
+        LaterStart a(folder_, "/a");
+        LaterStart b(folder_, "/b");
+        QTRY_COMPARE(first.PendingHandOffs(), 2);
+        QCOMPARE(handed.count(), 0);
+        QVERIFY(!a.Done() && !b.Done());
         box.hide();
-        // Neither is lost: both arrive once the box has gone.
-        QTRY_COMPARE(woken.count(), 2);
-        QCOMPARE(first.PendingWakeUps(), 0);
+        // Neither is lost: both are taken once the box has gone.
+        QTRY_COMPARE(handed.count(), 2);
+        QCOMPARE(first.PendingHandOffs(), 0);
+        QTRY_VERIFY(a.Done() && b.Done());
+        QCOMPARE(a.Get(), Role::HandedOff);
+        QCOMPARE(b.Get(), Role::HandedOff);
     }
 
-    void wakeUpWaitsForAMessageBoxInItsOwnLoop()
+    void handOffWaitsForAMessageBoxInItsOwnLoop()
     {
         SingleInstance first(InFolder(folder_));
-        QCOMPARE(first.Start([] {}), Role::First);
-        QSignalSpy woken(&first, &SingleInstance::wakeUp);
-        int wokenWhileOpen = -1;
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        first.BeginTaking();
+        QSignalSpy handed(&first, &SingleInstance::handOff);
+        int handedWhileOpen = -1;
+        std::unique_ptr<LaterStart> later;
         test::WhenModal<QMessageBox>([&](QMessageBox* box) {
-            SingleInstance later(InFolder(folder_));
-            if (later.Start([] {}) == Role::HandedOff) {
-                SpinUntil([&] { return first.PendingWakeUps() == 1; });
-                wokenWhileOpen = woken.count();
-            }
+            later = std::make_unique<LaterStart>(folder_, "/a");
+            SpinUntil([&] { return first.PendingHandOffs() == 1; });
+            handedWhileOpen = handed.count();
             box->button(QMessageBox::Ok)->click();
         });
         QMessageBox::information(nullptr, QStringLiteral("Rabesko"), QStringLiteral("!"));
-        QCOMPARE(wokenWhileOpen, 0);
-        QTRY_COMPARE(woken.count(), 1);
+        QCOMPARE(handedWhileOpen, 0);
+        QTRY_COMPARE(handed.count(), 1);
+        QTRY_VERIFY(later->Done());
+        QCOMPARE(later->Get(), Role::HandedOff);
     }
 
-    void wakeUpIsHandledAtOnceWhileAModalDialogIsOpen()
+    void handOffIsTakenAtOnceWhileAModalDialogIsOpen()
     {
         SingleInstance first(InFolder(folder_));
-        QCOMPARE(first.Start([] {}), Role::First);
-        QSignalSpy woken(&first, &SingleInstance::wakeUp);
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        first.BeginTaking();
+        QSignalSpy handed(&first, &SingleInstance::handOff);
         QDialog dialog;
         dialog.setModal(true);
         dialog.show();
-        SingleInstance later(InFolder(folder_));
-        QCOMPARE(later.Start([] {}), Role::HandedOff);
-        QTRY_COMPARE(woken.count(), 1);
+        LaterStart later(folder_, "/a");
+        QTRY_COMPARE(handed.count(), 1);
+        QTRY_VERIFY(later.Done());
+        QCOMPARE(later.Get(), Role::HandedOff);
         QVERIFY(dialog.isVisible());
     }
 
@@ -384,7 +555,7 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(folder_).constData(), 0770) == 0);
         SingleInstance guard(InFolder(folder_));
         bool wrote = false;
-        QCOMPARE(guard.Start([&] { wrote = true; }), Role::Unguarded);
+        QCOMPARE(guard.Start("/x", [&] { wrote = true; }), Role::Unguarded);
         QVERIFY(!wrote);
         QVERIFY(!QFileInfo::exists(folder_ + QStringLiteral("/guard.lock")));
     }
@@ -404,9 +575,9 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return ChildFirst(QString::fromLocal8Bit(argv[2]));
     }
-    if (argc >= 4 && qstrcmp(argv[1], "--child-race") == 0) {
+    if (argc >= 5 && qstrcmp(argv[1], "--child-race") == 0) {
         QCoreApplication app(argc, argv);
-        return ChildRace(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        return ChildRace(QString::fromLocal8Bit(argv[2]), argv[3], QByteArray(argv[4]).toInt());
     }
     QApplication app(argc, argv);
     TestSingleInstance test;

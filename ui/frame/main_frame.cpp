@@ -226,6 +226,7 @@ void THakelClass::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    emit closing();
     FormClose();
     e->accept();
 }

@@ -230,6 +230,10 @@ public slots:
     void menuHAClick();
     void menuR1Click(int tool);
 
+signals:
+    // Every document may close: the frame saves the settings and ends next.
+    void closing();
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

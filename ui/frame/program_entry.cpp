@@ -1,5 +1,7 @@
 #include "ui/frame/program_entry.h"
 
+#include "core/command_line.h"
+#include "core/message_text.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "ui/common/japanese.h"
@@ -10,60 +12,64 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLockFile>
-#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rabesko {
 
 namespace {
 
-// How long a start waits for a first instance that is still being created.
-constexpr int kCreationWaitMs = 5000;
-
-// The name cannot go into the settings file: it holds Shift_JIS.
-class NameNotHoldable : public std::exception
+// A name the later start does not hand over: the message that says why.
+class NotHandedOver : public std::exception
 {
 public:
-    const char* what() const noexcept override { return "name not holdable in Shift_JIS"; }
+    NotHandedOver(std::string_view caption, QString text)
+        : caption_(UiText(caption)), text_(std::move(text))
+    {}
+    const char* what() const noexcept override { return "name not handed over"; }
+    void Show() const { Prompts().Refuse(nullptr, caption_, text_); }
+
+private:
+    QString caption_;
+    QString text_;
 };
 
-// A later start's part: Setting/LastOpen := the name in Shift_JIS.  A name
-// that would not come back as the same file-system name is refused.
-void HandOver(const SettingsFile& settings, const std::string& file)
+QString WithPath(std::string_view text, const std::string& file)
 {
-    const std::optional<std::string> name = PathFromNative(file);
-    if (!name || NativePath(*name) != file)
-        throw NameNotHoldable();
-    settings.WriteLastOpen(*name);
+    return UiText(text).replace(QStringLiteral("%s"), QString::fromUtf8(file));
 }
 
-// Starts meet one at a time while a first instance is being created: its
-// settings load stamps Setting/LastOpen with the date and time, which must not
-// overwrite a name that a later start hands over in the meantime.  Where the
-// lock cannot be had in time, the start goes on without it.
-std::unique_ptr<QLockFile> HoldCreationLock(const SingleInstanceOptions& options)
+// Why `file` (absolute) is not handed over, if it is not: the running instance
+// keeps names in Shift_JIS, Setting/LastOpen holds one line, and the channel
+// carries a file-system path.  Both sides ask.
+std::optional<NotHandedOver> HandOffRefusal(const std::string& file)
 {
-    if (options.folder.isEmpty() || options.name.isEmpty())
-        return nullptr;
-    auto lock = std::make_unique<QLockFile>(options.folder + QLatin1Char('/') + options.name +
-                                            QStringLiteral(".creating"));
-    // Only a dead holder makes it stale, never its age.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(kCreationWaitMs))
-        return nullptr;
-    return lock;
+    if (file.size() > static_cast<std::size_t>(SingleInstance::kMaxNameBytes) ||
+        file.find('\0') != std::string::npos)
+        return NotHandedOver(msg::kAppCaption, WithPath(msg::kCannotRead, file));
+    if (file.find('\n') != std::string::npos)
+        return NotHandedOver(msg::kOpenCaption, WithPath(msg::kPathHasLineBreak, file));
+    const std::optional<std::string> name = PathFromNative(file);
+    // A name that would not come back as the same file-system name is refused.
+    if (!name || NativePath(*name) != file)
+        return NotHandedOver(msg::kOpenCaption, WithPath(msg::kPathNotHoldable, file));
+    return std::nullopt;
+}
+
+// A later start's record of its hand-off: Setting/LastOpen := the name in
+// Shift_JIS.
+void RecordHandOff(const SettingsFile& settings, const std::string& file)
+{
+    if (std::optional<NotHandedOver> refusal = HandOffRefusal(file))
+        throw *refusal;
+    settings.WriteLastOpen(file.empty() ? std::string() : *PathFromNative(file));
 }
 
 } // namespace
-
-std::string CommandLineFile(int argc, char** argv)
-{
-    if (argc < 2 || argv[1] == nullptr || argv[1][0] == '\0')
-        return {};
-    return AbsolutePath(argv[1]);
-}
 
 void BringToFront(QWidget& frame)
 {
@@ -73,14 +79,15 @@ void BringToFront(QWidget& frame)
     frame.activateWindow();
 }
 
-void TakeHandOff(THakelClass& frame, const SettingsFile& settings)
+void TakeHandOff(THakelClass& frame, const QByteArray& name)
 {
     // Raised first, so that a refusal of the file shows over the frame.
     BringToFront(frame);
-    const std::string name = settings.ReadLastOpen();
-    if (name.empty())
+    const std::string file = name.toStdString();
+    // Whatever else came over the channel names no file to open.
+    if (file.empty() || file.front() != '/' || HandOffRefusal(file))
         return;
-    frame.OpenMessageFile(NativePath(name));
+    frame.OpenMessageFile(file);
 }
 
 ProgramEntry::ProgramEntry(const SettingsFile& settings, const Clock& clock,
@@ -97,78 +104,207 @@ ProgramEntry::~ProgramEntry() = default;
 
 std::optional<int> ProgramEntry::Start(const std::string& file)
 {
-    std::unique_ptr<QLockFile> creating = HoldCreationLock(options_);
     guard_ = std::make_unique<SingleInstance>(options_);
-    // Connected before anything can run the event loop, so that no wake-up
-    // passes unseen while the frame is being created.  Queued: the wake-up is
-    // signalled from inside the connection's own handler, and opening a file
-    // lets events run, in which the connection may end and be deleted.
-    QObject::connect(
-        guard_.get(), &SingleInstance::wakeUp, guard_.get(), [this] { WakeUp(); },
-        Qt::QueuedConnection);
+    // Connected before anything can run the event loop; the guard holds
+    // hand-offs back until the frame is there.
+    QObject::connect(guard_.get(), &SingleInstance::handOff, guard_.get(),
+                     [this](const QByteArray& name) {
+                         if (frame_)
+                             TakeHandOff(*frame_, name);
+                     });
 
     SingleInstance::Role role = SingleInstance::Role::Unguarded;
     try {
-        role = guard_->Start([this, &file] { HandOver(settings_, file); });
-    } catch (const NameNotHoldable&) {
-        creating.reset();
-        Prompts().Refuse(
-            nullptr, UiText(msg::kOpenCaption),
-            UiText(msg::kPathNotHoldable).replace(QStringLiteral("%s"), QString::fromUtf8(file)));
+        role = guard_->Start(QByteArray::fromStdString(file),
+                             [this, &file] { RecordHandOff(settings_, file); });
+    } catch (const NotHandedOver& refusal) {
+        refusal.Show();
         return 1;
     } catch (const std::exception& error) {
-        creating.reset();
         Prompts().ReportError(nullptr, FromSjis(error.what()));
         return 1;
     }
     switch (role) {
     case SingleInstance::Role::HandedOff:
-    case SingleInstance::Role::Unreachable:
         return 0;
+    case SingleInstance::Role::Unreachable:
+        Prompts().ReportError(nullptr, UiText(msg::kInstanceUnreachable));
+        return 1;
     case SingleInstance::Role::First:
     case SingleInstance::Role::Unguarded:
         break;
     }
 
     frame_ = THakelClass::Create(settings_, clock_);
-    creating.reset();
-    if (wokenEarly_)
-        QTimer::singleShot(0, frame_.get(), [this] { TakeHandOff(*frame_, settings_); });
+    // Before the frame saves the settings and ends, so that a hand-off that
+    // comes from then on goes to the next first instance.
+    QObject::connect(frame_.get(), &THakelClass::closing, guard_.get(),
+                     &SingleInstance::StopTaking);
     frame_->SetStartupFile(file);
     frame_->show();
     // Activation opens the start-up file; without a window manager nothing
     // else would activate the frame.
     BringToFront(*frame_);
+    guard_->BeginTaking();
     return std::nullopt;
 }
 
-void ProgramEntry::WakeUp()
+namespace {
+
+void PrintLine(std::FILE* stream, const std::string& text)
 {
-    // One name waits in Setting/LastOpen however many wake-ups came before the
-    // frame was there.
-    if (!frame_) {
-        wokenEarly_ = true;
-        return;
-    }
-    TakeHandOff(*frame_, settings_);
+    std::fputs(text.c_str(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
 }
 
-int RunProgram(int& argc, char** argv)
+// A one-line complaint of the program on stderr.
+void Complain(const std::string& text)
 {
-    Application app(argc, argv);
+    PrintLine(stderr, "rabesko: " + text);
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Where Qt is to draw, decided before it starts, since it aborts where it has
+// no display to open.
+struct PlatformChoice
+{
+    // Added to Qt's options where the user chose no platform: raising NifTerm
+    // and the lock lamps work through X11, so X11 (XWayland on a Wayland
+    // desktop) is preferred wherever there is an X display.
+    std::string platform;
+    // Set when there is nothing to open: the start ends with it.
+    std::string error;
+    // What a failing platform start is reported as.
+    std::string failure;
+};
+
+PlatformChoice ChoosePlatform(const CommandLine& line)
+{
+    PlatformChoice choice;
+    std::string platform = line.platform;
+    if (platform.empty())
+        platform = Environment("QT_QPA_PLATFORM");
+    const std::string display = !line.display.empty() ? line.display : Environment("DISPLAY");
+    if (platform.empty()) {
+        platform = !display.empty() || Environment("WAYLAND_DISPLAY").empty() ? "xcb" : "wayland";
+        choice.platform = platform;
+    }
+    if (platform == "xcb" && display.empty())
+        choice.error = std::string(msg::kNoDisplay);
+    else if (platform == "xcb")
+        choice.failure = ComposeMessage(msg::kCannotOpenDisplay, {display});
+    else
+        choice.failure = ComposeMessage(msg::kCannotStartPlatform, {platform});
+    return choice;
+}
+
+// While Qt starts: its warnings are held back, and a failure to start ends the
+// process with one line instead of an abort.
+struct StartingQt
+{
+    struct Held
+    {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+    static inline std::string failure;
+    static inline std::vector<Held> held;
+    static inline QtMessageHandler previous = nullptr;
+
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            Complain(failure);
+            std::_Exit(1);
+        }
+        // Qt looks into the runtime folder while it starts; where the session
+        // has none, the program's own fallback serves and there is nothing
+        // to tell.
+        if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            return;
+        held.push_back({type, context.category ? context.category : "", text});
+    }
+
+    explicit StartingQt(std::string whatFails)
+    {
+        failure = std::move(whatFails);
+        previous = qInstallMessageHandler(Handle);
+    }
+    ~StartingQt()
+    {
+        qInstallMessageHandler(previous);
+        for (const Held& message : held) {
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+            qt_message_output(message.type, context, message.text);
+        }
+        held.clear();
+    }
+};
+
+} // namespace
+
+int RunProgram(int argc, char** argv)
+{
+    // Decided without Qt: help, the version and errors need no display, and
+    // never reach a running instance.
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(std::string(msg::kUsage).c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        PrintLine(stdout, std::string("rabesko ") + RABESKO_VERSION);
+        return 0;
+    case CommandLine::Action::Error:
+        Complain(line.error);
+        PrintLine(stderr, std::string(msg::kTryHelp));
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    const PlatformChoice platform = ChoosePlatform(line);
+    if (!platform.error.empty()) {
+        Complain(platform.error);
+        return 1;
+    }
+
+    // Qt sees its own options alone, never the file's name.
+    std::vector<std::string> qtArguments{argc > 0 && argv[0] != nullptr ? argv[0] : "rabesko"};
+    if (!platform.platform.empty())
+        qtArguments.insert(qtArguments.end(), {"-platform", platform.platform});
+    qtArguments.insert(qtArguments.end(), line.qtOptions.begin(), line.qtOptions.end());
+    std::vector<char*> qtArgv;
+    for (std::string& argument : qtArguments)
+        qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArguments.size());
+
+    std::optional<StartingQt> starting(std::in_place, platform.failure);
+    Application app(qtArgc, qtArgv.data());
+    starting.reset();
     QApplication::setApplicationName(UiText(msg::kAppCaption));
     // Document windows and dialogs take the application's icon.
     QApplication::setWindowIcon(QIcon(ProgramIcon()));
     InstallJapaneseTranslation(app);
 
-    // Read after Qt has taken its own options from the command line.
-    const std::string file = CommandLineFile(argc, argv);
+    const std::string file = line.file.empty() ? std::string() : AbsolutePath(line.file);
     const SettingsFile settings;
     const SystemClock clock;
     ProgramEntry entry(settings, clock);
     if (const std::optional<int> code = entry.Start(file))
         return *code;
-    return app.exec();
+    const int code = app.exec();
+    // However the loop ended, from now on a later start waits for this
+    // process to end and becomes the first instance itself.
+    entry.Guard()->StopTaking();
+    return code;
 }
 
 } // namespace rabesko

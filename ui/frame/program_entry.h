@@ -1,8 +1,9 @@
 // The program's start.  One Rabesko runs per user and executable: a later
-// start leaves the file named on its command line in Setting/LastOpen, wakes
-// the running instance and ends without a window; the first start builds the
-// main frame, opens its own file at the frame's first activation and takes
-// the hand-offs of later starts for as long as it runs.
+// start hands the file named on its command line to the running instance
+// (leaving it in Setting/LastOpen for the record) and ends without a window
+// once it has been taken; the first start builds the main frame, opens its own
+// file at the frame's first activation and takes the hand-offs of later starts
+// until it begins to end.
 #pragma once
 
 #include "core/dos_time.h"
@@ -19,16 +20,11 @@ namespace rabesko {
 
 class THakelClass;
 
-// The file named by the first command-line argument, made absolute against
-// the current directory, so that a running instance elsewhere means the same
-// file (a file-system name); empty when there is none.
-std::string CommandLineFile(int argc, char** argv);
-
-// A wake-up from a later start: the frame comes to the front, then the file
-// that Setting/LastOpen names opens in a new document window (with the
-// already-open and size checks and their messages); an empty name opens
-// nothing.
-void TakeHandOff(THakelClass& frame, const SettingsFile& settings);
+// A hand-off from a later start: the frame comes to the front, then the file
+// `name` (an absolute file-system name) opens in a new document window (with
+// the already-open and size checks and their messages).  An empty name opens
+// nothing, nor does one that a later start would not have handed over.
+void TakeHandOff(THakelClass& frame, const QByteArray& name);
 
 // Out of the minimised state, raised and activated; a maximised frame stays
 // maximised.
@@ -45,14 +41,17 @@ public:
     ProgramEntry(const ProgramEntry&) = delete;
     ProgramEntry& operator=(const ProgramEntry&) = delete;
 
-    // Decides this start's part, `file` being CommandLineFile().
+    // Decides this start's part, `file` being the command line's file made
+    // absolute against the current directory (a file-system name), so that a
+    // running instance elsewhere means the same file; empty for none.
     // A later start hands `file` over and gets its exit code: 0 once the
-    // running instance has been woken, or when it could not be reached (it is
-    // closing); 1, after a message, when Setting/LastOpen could not be written
-    // or cannot hold the name (the running instance is then not woken).
+    // running instance has taken it; 1, after a message, when Setting/LastOpen
+    // could not be written, when the name cannot be handed over or when the
+    // running instance cannot be reached.
     // The first start gets nothing back: the frame has been created, given
     // `file` as its StartupFile, shown and activated, and the event loop is
-    // to run next.
+    // to run next.  So does a later start whose running instance was ending:
+    // it has waited for it to end.
     std::optional<int> Start(const std::string& file);
 
     // The first instance's frame; null on a later start.
@@ -60,18 +59,16 @@ public:
     SingleInstance* Guard() const { return guard_.get(); }
 
 private:
-    void WakeUp();
-
     const SettingsFile& settings_;
     const Clock& clock_;
     SingleInstanceOptions options_;
     std::unique_ptr<SingleInstance> guard_;
     std::unique_ptr<THakelClass> frame_; // destroyed before the guard
-    bool wokenEarly_ = false;
 };
 
-// The whole run of the program: the application object, Qt's Japanese texts,
-// the settings file beside the executable; returns the process's exit code.
-int RunProgram(int& argc, char** argv);
+// The whole run of the program: the command line, the application object,
+// Qt's Japanese texts, the settings file; returns the process's exit code (2
+// for a command line in error, 1 when there is no display to open).
+int RunProgram(int argc, char** argv);
 
 } // namespace rabesko

@@ -13,16 +13,110 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace rabesko {
 
 namespace {
 
-// A connection that has not said anything by then is dropped.
+// A connection that has not made its request by then is dropped.
 constexpr int kIdleConnectionMs = 10000;
-constexpr int kWriteTimeoutMs = 2000;
+
+// A request is the name's length in two bytes, high byte first, then the
+// name; the answer is one byte.
+constexpr int kLengthBytes = 2;
+constexpr char kTaken = 'T';
+constexpr char kEnding = 'E';
+// How many retry intervals apart an ending instance is asked again.
+constexpr unsigned long kEndingIntervals = 4;
+
+QByteArray Request(const QByteArray& name)
+{
+    QByteArray request;
+    request.append(static_cast<char>((name.size() >> 8) & 0xFF));
+    request.append(static_cast<char>(name.size() & 0xFF));
+    request.append(name);
+    return request;
+}
+
+// A later start's side of the channel: plain blocking calls, so that an
+// answer that comes with the end of the connection is read all the same.
+class Connection
+{
+public:
+    explicit Connection(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd_ < 0 || name.size() >= static_cast<int>(sizeof address.sun_path)) {
+            Close();
+            return;
+        }
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        int result;
+        do
+            result = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        while (result != 0 && errno == EINTR);
+        if (result != 0)
+            Close();
+    }
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+
+    bool Send(const QByteArray& bytes)
+    {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(fd_, bytes.constData() + sent,
+                                     static_cast<std::size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+
+    // The one byte of the answer; 0 when the connection ended without one.
+    char Receive()
+    {
+        char answer = 0;
+        ssize_t n;
+        do
+            n = ::recv(fd_, &answer, 1, 0);
+        while (n < 0 && errno == EINTR);
+        return n == 1 ? answer : 0;
+    }
+
+private:
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+};
+
+void Answer(QLocalSocket* socket, char answer)
+{
+    if (socket == nullptr)
+        return;
+    socket->write(&answer, 1);
+    // Out at once: the process may end before its event loop runs again.
+    socket->flush();
+    socket->disconnectFromServer();
+}
 
 // A folder only this user can enter: a real directory (no symlink), ours, with
 // no access for group or others.
@@ -90,7 +184,8 @@ bool SingleInstance::PrepareFolder()
     return true;
 }
 
-SingleInstance::Role SingleInstance::Start(const std::function<void()>& handOff)
+SingleInstance::Role SingleInstance::Start(const QByteArray& name,
+                                           const std::function<void()>& beforeHandOff)
 {
     if (!PrepareFolder())
         return Role::Unguarded;
@@ -100,12 +195,15 @@ SingleInstance::Role SingleInstance::Start(const std::function<void()>& handOff)
     // never its age.
     lock_->setStaleLockTime(0);
 
-    for (int attempt = 0; attempt < options_.connectAttempts; ++attempt) {
-        if (attempt > 0) {
-            if (options_.waiting)
-                options_.waiting(attempt);
-            QThread::msleep(static_cast<unsigned long>(options_.retryIntervalMs));
-        }
+    bool prepared = false;
+    bool ending = false;
+    int attempt = 0;
+    for (bool again = false;; again = true) {
+        // An instance that is ending keeps answering so until it ends: it is
+        // asked again at longer intervals.
+        if (again)
+            QThread::msleep(static_cast<unsigned long>(options_.retryIntervalMs) *
+                            (ending ? kEndingIntervals : 1));
         if (lock_->tryLock(0)) {
             if (Listen())
                 return Role::First;
@@ -116,24 +214,30 @@ SingleInstance::Role SingleInstance::Start(const std::function<void()>& handOff)
             return Role::Unguarded;
 
         // Another process holds the lock; it may not be listening yet.
-        QLocalSocket socket;
-        socket.connectToServer(socketPath_);
-        if (!socket.waitForConnected(options_.retryIntervalMs))
+        if (attempt >= options_.connectAttempts)
+            return Role::Unreachable;
+        if (attempt > 0 && !ending && options_.waiting)
+            options_.waiting(attempt);
+        ending = false;
+        Connection connection(socketPath_);
+        if (!connection.ok()) {
+            ++attempt;
             continue;
-        handOff();
-        // The wake-up: one byte that means nothing in itself.
-        const char wake = 1;
-        if (socket.write(&wake, 1) != 1)
-            continue;
-        socket.flush();
-        if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(kWriteTimeoutMs))
-            continue;
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState)
-            socket.waitForDisconnected(kWriteTimeoutMs);
-        return Role::HandedOff;
+        }
+        if (!prepared) {
+            beforeHandOff();
+            prepared = true;
+        }
+        // However long the running instance keeps the name waiting (a box of
+        // its own may be open): the start ends only once it is taken.
+        char answer = 0;
+        if (connection.Send(Request(name)))
+            answer = connection.Receive();
+        if (answer == kTaken)
+            return Role::HandedOff;
+        ending = answer == kEnding;
+        attempt = ending ? 0 : attempt + 1;
     }
-    return Role::Unreachable;
 }
 
 bool SingleInstance::Listen()
@@ -151,46 +255,94 @@ void SingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
-        // One wake-up per connection, however many bytes it sends; a
-        // connection that closes without a byte woke nobody.
-        auto consume = [this, socket] {
-            const bool said = !socket->readAll().isEmpty();
-            if (said && !socket->property("woke").toBool()) {
-                socket->setProperty("woke", true);
-                Arrived();
-            }
-        };
-        connect(socket, &QLocalSocket::readyRead, this, consume);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(kIdleConnectionMs, socket, [socket] {
+            if (socket->property("received").toBool())
+                return;
             socket->abort();
             socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0)
-            consume();
+            Read(socket);
     }
 }
 
-void SingleInstance::Arrived()
+void SingleInstance::Read(QLocalSocket* socket)
 {
-    ++pending_;
-    Deliver();
+    // One request per connection; anything after it means nothing.
+    if (socket->property("received").toBool()) {
+        socket->readAll();
+        return;
+    }
+    if (socket->bytesAvailable() < kLengthBytes)
+        return;
+    unsigned char length[kLengthBytes];
+    socket->peek(reinterpret_cast<char*>(length), kLengthBytes);
+    const int size = (length[0] << 8) | length[1];
+    if (size > kMaxNameBytes) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (socket->bytesAvailable() < kLengthBytes + size)
+        return;
+    socket->skip(kLengthBytes);
+    const QByteArray name = socket->read(size);
+    socket->setProperty("received", true);
+    if (state_ == State::Ending) {
+        Answer(socket, kEnding);
+        ++refused_;
+        return;
+    }
+    pending_.push_back({socket, name});
+    // Never from inside the connection's own handler: taking a name lets
+    // events run, in which the connection may end and be deleted.
+    DeliverLater();
+}
+
+void SingleInstance::BeginTaking()
+{
+    if (state_ != State::Waiting)
+        return;
+    state_ = State::Taking;
+    DeliverLater();
+}
+
+void SingleInstance::StopTaking()
+{
+    state_ = State::Ending;
+    for (Pending& waiting : pending_)
+        Answer(waiting.socket, kEnding);
+    refused_ += static_cast<int>(pending_.size());
+    pending_.clear();
+}
+
+void SingleInstance::DeliverLater()
+{
+    QMetaObject::invokeMethod(this, &SingleInstance::Deliver, Qt::QueuedConnection);
 }
 
 void SingleInstance::Deliver()
 {
-    while (pending_ > 0) {
+    while (state_ == State::Taking && !pending_.empty()) {
         if (QMessageBox* box = OpenMessageBox()) {
             if (watchedBox_ != box) {
                 watchedBox_ = box;
                 box->installEventFilter(this);
-                connect(box, &QObject::destroyed, this,
-                        [this] { QTimer::singleShot(0, this, &SingleInstance::Deliver); });
+                connect(box, &QObject::destroyed, this, &SingleInstance::DeliverLater);
             }
             return;
         }
-        --pending_;
-        emit wakeUp();
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        emit handOff(next.name);
+        // Told after the name has been dealt with: should this instance have
+        // begun to end meanwhile, its start opens the file itself.  A start
+        // that has gone away is not waiting for the answer.
+        if (state_ == State::Ending)
+            ++refused_;
+        Answer(next.socket, state_ == State::Ending ? kEnding : kTaken);
     }
 }
 
@@ -201,7 +353,7 @@ bool SingleInstance::eventFilter(QObject* watched, QEvent* event)
         disconnect(watchedBox_, &QObject::destroyed, this, nullptr);
         watchedBox_.clear();
         // Once the box's own loop has returned.
-        QTimer::singleShot(0, this, &SingleInstance::Deliver);
+        DeliverLater();
     }
     return QObject::eventFilter(watched, event);
 }
