@@ -30,4 +30,20 @@ std::size_t FindMachineDependent(std::string_view text, const MachineDependentTa
     return result;
 }
 
+std::vector<std::size_t> FindEachMachineDependent(std::string_view text,
+                                                  const MachineDependentTable& table)
+{
+    std::vector<std::size_t> found;
+    for (std::size_t pos = 0; pos < text.size(); pos = NextCharPos(text, pos)) {
+        const std::string_view ch = text.substr(pos, CharLength(text, pos));
+        for (const std::string_view entry : table) {
+            if (entry == ch) {
+                found.push_back(pos);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace rabesko
