@@ -366,6 +366,30 @@ private slots:
         QCOMPARE(h.field("Edit14")->maxLength(), 2);
     }
 
+    // The pages with the most rows still show every check box whole, none
+    // over another.
+    void everyCheckBoxIsShownWhole()
+    {
+        Harness h;
+        h.Show();
+        auto* notebook = Child<QTabWidget>(h.dialog.get(), QStringLiteral("TabbedNotebook1"));
+        for (int page = 0; page < notebook->count(); ++page) {
+            notebook->setCurrentIndex(page);
+            QWidget* shown = notebook->currentWidget();
+            const QList<QCheckBox*> boxes = shown->findChildren<QCheckBox*>();
+            for (QCheckBox* box : boxes) {
+                const QRect place(box->mapTo(shown, QPoint(0, 0)), box->size());
+                QVERIFY2(shown->rect().contains(place), qPrintable(box->objectName()));
+                QVERIFY2(box->height() >= box->sizeHint().height(), qPrintable(box->objectName()));
+                for (QCheckBox* other : boxes) {
+                    const QRect otherPlace(other->mapTo(shown, QPoint(0, 0)), other->size());
+                    QVERIFY2(other == box || !place.intersects(otherPlace),
+                             qPrintable(box->objectName()));
+                }
+            }
+        }
+    }
+
     void placedOverTheFrame_data()
     {
         QTest::addColumn<QRect>("frame");
