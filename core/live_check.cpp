@@ -74,7 +74,7 @@ std::vector<TextFinding> FindTextProblems(std::u16string_view line, const LineRu
 
 bool TextHasLineBreak(std::u16string_view value)
 {
-    return value.find_first_of(u"\r\n\u2028\u2029") != std::u16string_view::npos;
+    return HasLineBreak(EncodeSjisForDisplay(value));
 }
 
 std::string FindingTip(const TextFinding& finding)

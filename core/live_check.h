@@ -49,8 +49,8 @@ private:
 // The findings of one line of widget text (no line break in it).
 std::vector<TextFinding> FindTextProblems(std::u16string_view line, const LineRules& rules);
 
-// Whether a header input's text holds a line break (CR, LF or a Unicode line
-// or paragraph separator, all of which a save writes as a break).
+// Whether a header input's text holds a line break as the check sees it in
+// the field's Shift_JIS form.
 bool TextHasLineBreak(std::u16string_view value);
 
 // The tool tip of a finding (Shift_JIS): what it is, and for a

@@ -60,6 +60,17 @@ std::string InstanceOfCopy(std::string_view name)
     return IsInstanceId(instance) ? std::string(instance) : std::string();
 }
 
+// The copy a temporary file of a write ("." + the copy's name + a suffix)
+// was to become; empty for any other name.
+std::string CopyOfTemporary(std::string_view name)
+{
+    const std::size_t at = name.find(kCopySuffix);
+    if (name.empty() || name[0] != '.' || at == std::string_view::npos ||
+        at + kCopySuffix.size() == name.size())
+        return {};
+    return std::string(name.substr(1, at + kCopySuffix.size() - 1));
+}
+
 std::vector<std::string> FileNames(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -183,12 +194,17 @@ void RecoveryStore::RemoveAll()
 std::vector<LeftOverCopy> RecoveryStore::LeftOver()
 {
     std::vector<LeftOverCopy> found;
-    std::vector<std::string> dead;
     for (const std::string& name : FileNames(folder_)) {
-        const std::string instance = InstanceOfCopy(name);
+        const bool temporary = !name.empty() && name[0] == '.';
+        const std::string instance = InstanceOfCopy(temporary ? CopyOfTemporary(name) : name);
         if (instance.empty() || instance == instance_ ||
             IsRunning(folder_ + "/" + instance + std::string(kLockSuffix)))
             continue;
+        if (temporary) {
+            // A write cut off with its instance.
+            ::unlink((folder_ + "/" + name).c_str());
+            continue;
+        }
         LeftOverCopy left;
         left.path = folder_ + "/" + name;
         const FileContents contents = ReadFileContents(left.path);

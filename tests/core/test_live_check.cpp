@@ -128,8 +128,11 @@ TEST(HasLineBreak, CrOrLfInAFieldValue)
     EXPECT_TRUE(HasLineBreak("a\rb"));
     EXPECT_TRUE(HasLineBreak("a\n"));
     EXPECT_FALSE(TextHasLineBreak(u"title"));
-    for (const char16_t* text : {u"a\rb", u"a\nb", u"a\u2028b", u"a\u2029b"})
-        EXPECT_TRUE(TextHasLineBreak(text));
+    EXPECT_TRUE(TextHasLineBreak(u"\u984c\r"));
+    EXPECT_TRUE(TextHasLineBreak(u"a\nb"));
+    // Shift_JIS holds no line separator: saving refuses it as a character,
+    // not as a break.
+    EXPECT_FALSE(TextHasLineBreak(u"a\u2028b"));
 }
 
 struct TextCase

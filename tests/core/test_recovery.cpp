@@ -198,6 +198,10 @@ TEST_F(RecoveryStoreTest, CopiesOfAKilledInstanceAreOfferedWithTheFileState)
 TEST_F(RecoveryStoreTest, RestoredCopiesBecomeThisInstancesAndDeclinedOnesGo)
 {
     KilledInstance(Folder(), {TrickyCopy("/m/1.stx"), TrickyCopy("/m/2.stx")});
+    // A write that was cut off by the kill.
+    const std::string copyName = Names(Folder()).front();
+    ASSERT_TRUE(copyName.ends_with(".copy"));
+    WriteFileBytes(Folder() + "/." + copyName + ".a1B2c3", "RABESKO-RECOVERY 1\ncop");
     {
         RecoveryStore store(Folder());
         const std::vector<LeftOverCopy> left = store.LeftOver();
@@ -205,7 +209,8 @@ TEST_F(RecoveryStoreTest, RestoredCopiesBecomeThisInstancesAndDeclinedOnesGo)
         const unsigned doc = store.NewDocument();
         EXPECT_TRUE(store.Adopt(left[0], doc));
         store.Discard(left[1]);
-        // The gone instance's lock went with its last copy.
+        // The gone instance's lock went with its last copy, its temporary
+        // file with the listing.
         EXPECT_EQ(CountEnding(Folder(), ".lock"), 1u);
         EXPECT_EQ(CountEnding(Folder(), ".copy"), 1u);
         RecoveryStore other(Folder());
