@@ -5,6 +5,7 @@
 #include "core/recovery_store.h"
 #include "core/state_folder.h"
 
+#include "message_file_fakes.h"
 #include "status_recorder.h"
 #include "temp_dir.h"
 
@@ -282,24 +283,11 @@ TEST(StateFolder, FollowsTheXdgRule)
     }
 }
 
-std::int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&t));
-}
-
 TEST(RecoveryQuestion, ListsEachFileWithTheTimeOfItsCopy)
 {
     LeftOverCopy saved;
     saved.copy.fileName = "/home/u/UPLOAD/99123101.stx";
-    saved.copy.copiedAt = LocalSeconds(2026, 12, 13, 6, 5, 9);
+    saved.copy.copiedAt = test::LocalTime(2026, 12, 13, 6, 5, 9);
     LeftOverCopy changed = saved;
     changed.copy.fileName = "/home/u/UPLOAD/99123102.stx";
     changed.fileChanged = true;
