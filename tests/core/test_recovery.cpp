@@ -36,9 +36,10 @@ RecoveryCopy TrickyCopy(const std::string& fileName)
     c.pendingReservation = true;
     c.field(HeaderField::Title) = u"題名\U0001F600\u00e9";
     c.field(HeaderField::DestinationId) = u"ABC01234";
-    c.field(HeaderField::Handle) = std::u16string(u"\xD800h\xDC00", 3);
-    c.body =
-        std::u16string(u"一行目\n\uF787@\uF7FF\t\r\n\0end\n", 17) + std::u16string(16000, u'漢');
+    static constexpr char16_t kHandle[] = u"\xD800h\xDC00";
+    c.field(HeaderField::Handle) = std::u16string(kHandle, std::size(kHandle) - 1);
+    static constexpr char16_t kBody[] = u"一行目\n\uF787@\uF7FF\t\r\n\0end\n";
+    c.body = std::u16string(kBody, std::size(kBody) - 1) + std::u16string(16000, u'漢');
     return c;
 }
 
@@ -220,7 +221,7 @@ TEST_F(RecoveryStoreTest, RestoredCopiesBecomeThisInstancesAndDeclinedOnesGo)
         store.Remove(doc);
         EXPECT_EQ(CountEnding(Folder(), ".copy"), 0u);
     }
-    EXPECT_TRUE(Names(Folder()).empty());
+    EXPECT_EQ(Names(Folder()), std::vector<std::string>());
 }
 
 TEST_F(RecoveryStoreTest, AFolderThatCannotBeWrittenIsReportedOnce)
