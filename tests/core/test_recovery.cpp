@@ -3,6 +3,7 @@
 #include "core/recovery_copy.h"
 #include "core/recovery_offer.h"
 #include "core/recovery_store.h"
+#include "core/recovery_writer.h"
 #include "core/state_folder.h"
 
 #include "message_file_fakes.h"
@@ -346,6 +347,45 @@ TEST_F(RecoveryStoreTest, ACopyWhoseWindowCannotOpenIsKept)
     sink.answers.push_back(MessageAnswer::Yes);
     EXPECT_EQ(OfferRecovery(store, sink, [](const RecoveryCopy&) { return std::nullopt; }), 0u);
     EXPECT_EQ(store.LeftOver().size(), 1u);
+}
+
+TEST_F(RecoveryStoreTest, TheWriterDoesWhatIsAskedInOrder)
+{
+    RecoveryStore store(Folder());
+    std::vector<std::string> reports;
+    {
+        RecoveryWriter writer(store, [&](const std::string& r) { reports.push_back(r); });
+        const unsigned a = store.NewDocument();
+        const unsigned b = store.NewDocument();
+        RecoveryCopy first = TrickyCopy("");
+        RecoveryCopy second = first;
+        second.body = u"newest";
+        writer.Write(a, first);
+        writer.Write(b, first);
+        writer.Write(a, second);
+        writer.Remove(b);
+        writer.Flush();
+        ASSERT_EQ(CountEnding(Folder(), ".copy"), 1u);
+        const std::string copy = Folder() + "/" + Names(Folder()).front();
+        const auto written = DecodeRecoveryCopy(ReadFileBytes(copy));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->body, u"newest");
+
+        writer.Write(b, first);
+        writer.RemoveAll();
+        // The writer's end does what is still asked.
+    }
+    EXPECT_EQ(CountEnding(Folder(), ".copy"), 0u);
+    EXPECT_TRUE(reports.empty());
+
+    WriteFileBytes(dir_ / "blocked", "");
+    RecoveryStore blocked(dir_ / "blocked/rabesko");
+    {
+        RecoveryWriter writer(blocked, [&](const std::string& r) { reports.push_back(r); });
+        writer.Write(blocked.NewDocument(), TrickyCopy(""));
+        writer.Write(blocked.NewDocument(), TrickyCopy(""));
+    }
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST(CopySchedule, APauseOfTwoSecondsOrTenSecondsOfTyping)
