@@ -77,6 +77,16 @@ bool TextHasLineBreak(std::u16string_view value)
     return HasLineBreak(EncodeSjisForDisplay(value));
 }
 
+FieldFindings FindFieldProblems(std::u16string_view value, const LineRules& rules)
+{
+    LineRules onlyMachineDependent;
+    onlyMachineDependent.over80 = onlyMachineDependent.tabCode = onlyMachineDependent.lineTop =
+        false;
+    onlyMachineDependent.machineDependent = rules.machineDependent;
+    onlyMachineDependent.table = rules.table;
+    return {TextHasLineBreak(value), FindTextProblems(value, onlyMachineDependent)};
+}
+
 std::string FindingTip(const TextFinding& finding)
 {
     switch (finding.finding.kind) {

@@ -53,6 +53,15 @@ std::vector<TextFinding> FindTextProblems(std::u16string_view line, const LineRu
 // the field's Shift_JIS form.
 bool TextHasLineBreak(std::u16string_view value);
 
+// What the check asks about in a header input: a line break (always
+// checked) and machine-dependent characters (when the check looks for them).
+struct FieldFindings
+{
+    bool lineBreak = false;
+    std::vector<TextFinding> machineDependent;
+};
+FieldFindings FindFieldProblems(std::u16string_view value, const LineRules& rules);
+
 // The tool tip of a finding (Shift_JIS): what it is, and for a
 // machine-dependent character the character and its code.
 std::string FindingTip(const TextFinding& finding);

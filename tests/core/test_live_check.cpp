@@ -135,6 +135,25 @@ TEST(HasLineBreak, CrOrLfInAFieldValue)
     EXPECT_FALSE(TextHasLineBreak(u"a\u2028b"));
 }
 
+// A field is asked about for line breaks and machine-dependent characters
+// only, as the check asks.
+TEST(FindFieldProblems, LineBreaksAndMachineDependentCharacters)
+{
+    Settings s = Settings::Defaults();
+    const LiveRules live(s.Environment);
+    const FieldFindings found = FindFieldProblems(u"//\t\u984c\u2460\r\n", live.rules());
+    EXPECT_TRUE(found.lineBreak);
+    ASSERT_EQ(found.machineDependent.size(), 1u);
+    EXPECT_EQ(found.machineDependent[0].start, 4u);
+    EXPECT_EQ(found.machineDependent[0].finding.code, 0x8740);
+
+    s.Environment.CheckCompatible = false;
+    const LiveRules off(s.Environment);
+    const FieldFindings none = FindFieldProblems(u"\u2460" + std::u16string(90, u'x'), off.rules());
+    EXPECT_FALSE(none.lineBreak);
+    EXPECT_TRUE(none.machineDependent.empty());
+}
+
 struct TextCase
 {
     const char* name;
