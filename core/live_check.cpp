@@ -4,6 +4,7 @@
 #include "core/message_text.h"
 #include "core/messages.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace rabesko {
@@ -117,7 +118,7 @@ void LiveFindings::Reset(std::span<const std::u16string> lines, const LineRules&
     Replace(0, 0, lines, rules);
 }
 
-void LiveFindings::Replace(std::size_t first, std::size_t removed,
+bool LiveFindings::Replace(std::size_t first, std::size_t removed,
                            std::span<const std::u16string> added, const LineRules& rules)
 {
     first = std::min(first, lines_.size());
@@ -132,11 +133,20 @@ void LiveFindings::Replace(std::size_t first, std::size_t removed,
         fresh.push_back(FindTextProblems(line, rules));
         total_ += fresh.back().size();
     }
+    // Marks of other lines follow their text; those of these lines must be
+    // redone unless they stay as they were, or there are none either way.
+    const auto old = std::span(at, at + static_cast<std::ptrdiff_t>(removed));
+    const auto none = [](const auto& line) { return line.empty(); };
+    const bool changed = removed == fresh.size()
+                             ? !std::equal(old.begin(), old.end(), fresh.begin())
+                             : !(std::all_of(old.begin(), old.end(), none) &&
+                                 std::all_of(fresh.begin(), fresh.end(), none));
     const auto pos = lines_.erase(at, at + static_cast<std::ptrdiff_t>(removed));
     lines_.insert(pos, std::make_move_iterator(fresh.begin()),
                   std::make_move_iterator(fresh.end()));
     if (lines_.empty())
         lines_.emplace_back();
+    return changed;
 }
 
 const std::vector<TextFinding>& LiveFindings::Line(std::size_t index) const

@@ -77,8 +77,9 @@ public:
     void Reset(std::span<const std::u16string> lines, const LineRules& rules);
     // Lines first..first+removed-1 have been replaced by `added` (which may
     // be more or fewer lines); only those are looked at.  The lines after
-    // them keep their findings and move.
-    void Replace(std::size_t first, std::size_t removed, std::span<const std::u16string> added,
+    // them keep their findings and move.  True when the findings of the
+    // replaced lines are not those of the new ones (marks must be redone).
+    bool Replace(std::size_t first, std::size_t removed, std::span<const std::u16string> added,
                  const LineRules& rules);
 
     std::size_t LineCount() const { return lines_.size(); }

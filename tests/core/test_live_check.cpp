@@ -217,6 +217,7 @@ struct Edit
     std::size_t first;
     std::size_t removed;
     std::vector<std::u16string> added;
+    bool marksChange;
 };
 
 // After each edit, every line's findings are those a fresh look at the whole
@@ -227,12 +228,16 @@ TEST(LiveFindings, AnEditLooksAgainOnlyAtItsLinesAndMovesTheRest)
     const std::vector<std::u16string> start =
         Lines({u"clean", u"a\tb", u"//x", u"\u2460\u2460", u"", u"end\t"});
     const Edit edits[] = {
-        {"TypeIntoALine", 1, 1, Lines({u"a\tb\t"})},
-        {"SplitALine", 2, 1, Lines({u"/", u"/x\t"})},
-        {"JoinLines", 2, 2, Lines({u"//x\u2460\u2460"})},
-        {"PasteLines", 0, 0, Lines({u"\t", u"\t", u"\t"})},
-        {"DeleteToTheEnd", 3, 3, Lines({u""})},
-        {"DeleteEverything", 0, 6, {}},
+        {"TypeIntoALine", 1, 1, Lines({u"a\tb\t"}), true},
+        {"TypeWithoutAFinding", 0, 1, Lines({u"cleaner"}), false},
+        {"TypeAfterAFinding", 1, 1, Lines({u"a\tbc"}), false},
+        {"TypeBeforeAFinding", 1, 1, Lines({u"xa\tb"}), true},
+        {"SplitALine", 2, 1, Lines({u"/", u"/x\t"}), true},
+        {"JoinLines", 2, 2, Lines({u"//x\u2460\u2460"}), true},
+        {"PasteLines", 0, 0, Lines({u"\t", u"\t", u"\t"}), true},
+        {"PasteCleanLines", 0, 0, Lines({u"a", u"b"}), false},
+        {"DeleteToTheEnd", 3, 3, Lines({u""}), true},
+        {"DeleteEverything", 0, 6, {}, true},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
@@ -243,7 +248,8 @@ TEST(LiveFindings, AnEditLooksAgainOnlyAtItsLinesAndMovesTheRest)
                    text.begin() + static_cast<std::ptrdiff_t>(e.first + e.removed));
         text.insert(text.begin() + static_cast<std::ptrdiff_t>(e.first), e.added.begin(),
                     e.added.end());
-        model.Replace(e.first, e.removed, e.added, live.rules());
+        const bool changed = model.Replace(e.first, e.removed, e.added, live.rules());
+        EXPECT_EQ(changed, e.marksChange);
 
         LiveFindings fresh;
         fresh.Reset(text, live.rules());
