@@ -2,6 +2,8 @@
 
 #include "core/sjis.h"
 
+#include <bitset>
+
 namespace rabesko {
 
 MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
@@ -42,6 +44,30 @@ std::size_t FindMachineDependent(std::string_view text, const MachineDependentTa
             result = at + 1;
     }
     return result;
+}
+
+std::vector<std::size_t> FindEachMachineDependent(std::string_view text,
+                                                  const MachineDependentTable& table)
+{
+    std::vector<std::size_t> found;
+    // Most characters share no first byte with any entry.
+    std::bitset<256> firstBytes;
+    for (const std::string_view entry : table) {
+        if (!entry.empty())
+            firstBytes.set(static_cast<unsigned char>(entry[0]));
+    }
+    for (std::size_t pos = 0; pos < text.size(); pos = NextCharPos(text, pos)) {
+        if (!firstBytes.test(static_cast<unsigned char>(text[pos])))
+            continue;
+        const std::string_view ch = text.substr(pos, CharLength(text, pos));
+        for (const std::string_view entry : table) {
+            if (entry == ch) {
+                found.push_back(pos);
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace rabesko

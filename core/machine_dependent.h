@@ -22,4 +22,9 @@ MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible);
 // not be the leftmost one.
 std::size_t FindMachineDependent(std::string_view text, const MachineDependentTable& table);
 
+// The offsets of every character of `text` that is an entry of the list, in
+// text order (walking the text from its start, so only whole characters).
+std::vector<std::size_t> FindEachMachineDependent(std::string_view text,
+                                                  const MachineDependentTable& table);
+
 } // namespace rabesko

@@ -3,6 +3,7 @@
 #include "core/codec.h"
 #include "core/document_undo.h"
 #include "core/line_range.h"
+#include "core/line_rules.h"
 #include "core/machine_dependent.h"
 #include "core/messages.h"
 #include "core/sjis.h"
@@ -112,7 +113,7 @@ private:
     std::optional<CheckResult> HeaderLineBreaks()
     {
         for (const HeaderField field : fields_) {
-            if (doc_.field(field).find_first_of("\r\n") == std::string::npos)
+            if (!HasLineBreak(doc_.field(field)))
                 continue;
             std::string text(LineBreakText(field));
             if (Saving())
@@ -176,13 +177,13 @@ private:
     std::optional<CheckResult> Line(std::string_view line, std::size_t offset)
     {
         const std::string_view body = doc_.body;
-        if (check80_ && line.size() > 80) {
+        if (check80_ && Over80Part(line)) {
             if (Ask(msg::kOver80Bytes))
                 return StopInBody(CheckResult::Selection{offset, line.size()});
             check80_ = false;
         }
         if (checkTab_) {
-            const std::size_t tab = line.find('\t');
+            const std::size_t tab = FindTabCode(line);
             if (tab != std::string_view::npos) {
                 if (Ask(msg::kTabCode))
                     return StopInBody(CheckResult::Selection{offset + tab, 1});
@@ -190,12 +191,9 @@ private:
             }
         }
         if (checkLineTop_) {
-            const std::string start = AnsiLower(line.substr(0, 5));
-            const bool post = start == "/post";
-            const std::string_view two = std::string_view(start).substr(0, 2);
-            if (post || two == "/e" || two == "//" || two == kFullWidthGreater) {
+            if (const std::size_t length = ForbiddenLineStartLength(line)) {
                 if (Ask(msg::kForbiddenLineStart))
-                    return StopInBody(CheckResult::Selection{offset, post ? 5u : 2u});
+                    return StopInBody(CheckResult::Selection{offset, length});
                 checkLineTop_ = false;
             }
         }

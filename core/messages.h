@@ -70,6 +70,32 @@ inline constexpr std::string_view kFixQuestion = "修正しますか？";
 // finding and the question.
 inline constexpr std::string_view kSavingAborted = "\n保存処理を中断します。";
 inline constexpr std::string_view kSavingAbortedToFix = "\n保存処理を中断して";
+// The check while typing: tool tips of the marks, and the status bar's count
+// (followed by the number).
+inline constexpr std::string_view kLiveOver80Bytes = "80ﾊﾞｲﾄを超えています";
+inline constexpr std::string_view kLiveTabCode = "TABコード";
+inline constexpr std::string_view kLiveForbiddenLineStart = "行頭禁止記号";
+// The character, then its code in hexadecimal.
+inline constexpr std::string_view kLiveMachineDependent = "機種依存文字「%s」(%s)";
+inline constexpr std::string_view kLiveFindingsLabel = "指摘:";
+
+// --- recovery copies
+inline constexpr std::string_view kRecoveryCaption = "Rabesko - 復元";
+// Once per run, when a copy cannot be written; %s is the folder.
+inline constexpr std::string_view kRecoveryCannotWrite =
+    "%s に復元用のコピーを書き込めません。\n"
+    "編集は続けられますが、異常終了したときは保存していない変更が失われます。";
+// The start-up question; %s is the list, one copy a line.
+inline constexpr std::string_view kRecoveryQuestion =
+    "保存されずに終わったメッセージのコピーがあります。\n\n%s\n"
+    "復元しますか？　（「いいえ」を選ぶとコピーは削除されます。）";
+// One line of the list: the file (or the untitled caption), then the time of
+// the copy.
+inline constexpr std::string_view kRecoveryEntry = "%s　（%s のコピー）";
+inline constexpr std::string_view kRecoveryUntitled = "無題";
+// Follows an entry whose file changed after the copy was made.
+inline constexpr std::string_view kRecoveryFileChanged =
+    "\n　　※ファイルはコピーの後に変更されています";
 
 // --- prompt window, help and the application-wide error report
 // The conversion error of a number field; %s is the field's text.

@@ -68,6 +68,8 @@ struct Settings
         bool CheckCompatible = true;
         std::string UnCompatible;
         std::uint8_t ButtonSize = 0; // 0 big, 1 small
+        bool Recovery = true;        // recovery copies of unsaved changes
+        bool LiveCheck = true;       // the check's findings marked while typing
 
         friend bool operator==(const EnvironmentSection&, const EnvironmentSection&) = default;
     } Environment;

@@ -118,6 +118,8 @@ template <class S, class V> void ForEachField(S& s, V&& v)
     v("Environment", "CheckCompatible", e.CheckCompatible);
     v("Environment", "UnCompatible", e.UnCompatible);
     v("Environment", "ButtonSize", e.ButtonSize);
+    v("Environment", "Recovery", e.Recovery);
+    v("Environment", "LiveCheck", e.LiveCheck);
 
     auto& m = s.Command;
     v("Command", "ToolBarNew", m.ToolBarNew);

@@ -129,6 +129,30 @@ TEST(SettingsRead, Booleans)
     }
 }
 
+// Files written before recovery copies and the live check existed turn
+// both on; each can be turned off on its own.
+TEST(SettingsRead, RecoveryAndLiveCheckAreOnUnlessTurnedOff)
+{
+    const struct
+    {
+        const char* text;
+        bool recovery;
+        bool liveCheck;
+    } cases[] = {
+        {"", true, true},
+        {"[Environment]\r\nBackUp=1\r\n", true, true},
+        {"[Environment]\r\nRecovery=0\r\n", false, true},
+        {"[Environment]\r\nLiveCheck=0\r\n", true, false},
+        {"[Environment]\r\nRecovery=0\r\nLiveCheck=0\r\n", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Settings s = Read(c.text);
+        EXPECT_EQ(s.Environment.Recovery, c.recovery);
+        EXPECT_EQ(s.Environment.LiveCheck, c.liveCheck);
+    }
+}
+
 TEST(SettingsRead, StringsAreCutTo255BytesOnACharacterBoundary)
 {
     const std::string ascii(300, 'a');

@@ -196,6 +196,7 @@ const FlagCase kFlags[] = {
     ENV_FLAG("CheckBox02", "保存前に自動的にチェックする(&C)", AutoCheck),
     ENV_FLAG("CheckBox03", "予約後は強制的にNifTermをアクティブにする(&N)", AutoDeactive),
     ENV_FLAG("CheckBox04", "保存時にバックアップを作る(&B)", BackUp),
+    ENV_FLAG("CheckBox05", "異常終了に備えて復元用のコピーを作る(&K)", Recovery),
     ENV_FLAG("CheckBox10", "整形時に折り返し幅を変更する(&F)", WidthDialog),
     ENV_FLAG("CheckBox11", "未選択時は全体を整形する(&A)", AutoSelect),
     ENV_FLAG("CheckBox12", "段下げ時に段下げ幅を変更する(&D)", IndentDialog),
@@ -204,6 +205,7 @@ const FlagCase kFlags[] = {
     ENV_FLAG("CheckBox23", "Tabが入ってないか(&T)", CheckTabCode),
     ENV_FLAG("CheckBox24", "行頭禁止記号を使ってないか(&L)", CheckLineTop),
     ENV_FLAG("CheckBox25", "機種依存文字を使ってないか(&M)", CheckCompatible),
+    ENV_FLAG("CheckBox26", "入力中に問題の箇所を表示する(&I)", LiveCheck),
     CMD_FLAG("CheckBox401", "新規作成", ToolBarNew),
     CMD_FLAG("CheckBox402", "予約を開く", ToolBarReserved),
     CMD_FLAG("CheckBox403", "開く", ToolBarOpen),
@@ -365,6 +367,30 @@ private slots:
         QCOMPARE(h.field("Edit11")->inputMethodQuery(Qt::ImEnabled).toBool(), false);
         QCOMPARE(h.field("Edit11")->maxLength(), 2);
         QCOMPARE(h.field("Edit14")->maxLength(), 2);
+    }
+
+    // The pages with the most rows still show every check box whole, none
+    // over another.
+    void everyCheckBoxIsShownWhole()
+    {
+        Harness h;
+        h.Show();
+        auto* notebook = Child<QTabWidget>(h.dialog.get(), QStringLiteral("TabbedNotebook1"));
+        for (int page = 0; page < notebook->count(); ++page) {
+            notebook->setCurrentIndex(page);
+            QWidget* shown = notebook->currentWidget();
+            const QList<QCheckBox*> boxes = shown->findChildren<QCheckBox*>();
+            for (QCheckBox* box : boxes) {
+                const QRect place(box->mapTo(shown, QPoint(0, 0)), box->size());
+                QVERIFY2(shown->rect().contains(place), qPrintable(box->objectName()));
+                QVERIFY2(box->height() >= box->sizeHint().height(), qPrintable(box->objectName()));
+                for (QCheckBox* other : boxes) {
+                    const QRect otherPlace(other->mapTo(shown, QPoint(0, 0)), other->size());
+                    QVERIFY2(other == box || !place.intersects(otherPlace),
+                             qPrintable(box->objectName()));
+                }
+            }
+        }
     }
 
     void placedOverTheFrame_data()

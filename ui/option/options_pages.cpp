@@ -103,7 +103,8 @@ QLineEdit* THakelOClass::AddText(QWidget* parent, const char* name)
     return field;
 }
 
-// "動作環境": NifTerm's log directory, saving, the quotation mark.
+// "動作環境": NifTerm's log directory, saving, recovery copies, the quotation
+// mark.
 QWidget* THakelOClass::BuildPage0()
 {
     using E = Settings::EnvironmentSection;
@@ -128,6 +129,8 @@ QWidget* THakelOClass::BuildPage0()
                               &E::AutoDeactive, page0Flags_));
     column->addWidget(
         AddFlag(page, "CheckBox04", "保存時にバックアップを作る(&B)", &E::BackUp, page0Flags_));
+    column->addWidget(AddFlag(page, "CheckBox05", "異常終了に備えて復元用のコピーを作る(&K)",
+                              &E::Recovery, page0Flags_));
     column->addSpacing(6);
 
     Edit02 = AddText(page, "Edit02");
@@ -207,7 +210,8 @@ QWidget* THakelOClass::BuildPage1()
     return page;
 }
 
-// "ﾁｪｯｸ": what the message check looks for.
+// "ﾁｪｯｸ": what the message check looks for, and whether it is shown while
+// typing.
 QWidget* THakelOClass::BuildPage2()
 {
     using E = Settings::EnvironmentSection;
@@ -225,6 +229,8 @@ QWidget* THakelOClass::BuildPage2()
                          page2Flags_);
     connect(CheckBox25, &QCheckBox::toggled, this, &THakelOClass::CheckBox25Click);
     column->addWidget(CheckBox25);
+    column->addWidget(AddFlag(page, "CheckBox26", "入力中に問題の箇所を表示する(&I)", &E::LiveCheck,
+                              page2Flags_));
     column->addSpacing(6);
 
     Edit21 = AddText(page, "Edit21");

@@ -1,0 +1,145 @@
+#include "ui/edit/finding_marks.h"
+
+#include "ui/common/qt_text.h"
+
+#include <QColor>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <string>
+#include <vector>
+
+namespace rabesko {
+
+FindingMarks::FindingMarks(QPlainTextEdit* editor, const Settings::EnvironmentSection& env)
+    : QObject(editor), editor_(editor), rules_(std::make_unique<LiveRules>(env))
+{
+    connect(editor->document(), &QTextDocument::contentsChange, this,
+            &FindingMarks::OnContentsChange);
+    LookAtEverything();
+}
+
+FindingMarks::~FindingMarks() = default;
+
+void FindingMarks::SetRules(const Settings::EnvironmentSection& env)
+{
+    rules_ = std::make_unique<LiveRules>(env);
+    LookAtEverything();
+}
+
+void FindingMarks::SetShown(bool shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    LookAtEverything();
+}
+
+void FindingMarks::LookAtEverything()
+{
+    const std::size_t before = findings_.Total();
+    std::vector<std::u16string> lines;
+    if (shown_) {
+        for (QTextBlock b = editor_->document()->firstBlock(); b.isValid(); b = b.next())
+            lines.push_back(b.text().toStdU16String());
+    }
+    findings_.Reset(lines, rules_->rules());
+    ShowMarks();
+    if (findings_.Total() != before)
+        emit CountChanged(findings_.Total());
+}
+
+void FindingMarks::OnContentsChange(int position, int removed, int added)
+{
+    (void)removed;
+    if (!shown_)
+        return;
+    QTextDocument* doc = editor_->document();
+    QTextBlock first = doc->findBlock(position);
+    if (!first.isValid())
+        first = doc->lastBlock();
+    QTextBlock last = doc->findBlock(position + added);
+    if (!last.isValid())
+        last = doc->lastBlock();
+    // The lines now from `first` to `last` stand where the change took out
+    // as many lines as the count of lines tells.
+    const long addedLines = last.blockNumber() - first.blockNumber() + 1;
+    const long removedLines =
+        addedLines + static_cast<long>(findings_.LineCount()) - doc->blockCount();
+    if (addedLines < 1 || removedLines < 0) {
+        LookAtEverything();
+        return;
+    }
+    std::vector<std::u16string> lines;
+    for (QTextBlock b = first;; b = b.next()) {
+        lines.push_back(b.text().toStdU16String());
+        if (b == last)
+            break;
+    }
+    const std::size_t before = findings_.Total();
+    if (findings_.Replace(static_cast<std::size_t>(first.blockNumber()),
+                          static_cast<std::size_t>(removedLines), lines, rules_->rules()))
+        ShowMarks();
+    if (findings_.Total() != before)
+        emit CountChanged(findings_.Total());
+}
+
+void FindingMarks::ShowMarks()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    if (findings_.Total() > 0) {
+        QTextBlock block = editor_->document()->firstBlock();
+        for (std::size_t line = 0; line < findings_.LineCount() && block.isValid();
+             ++line, block = block.next()) {
+            for (const TextFinding& f : findings_.Line(line)) {
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + static_cast<int>(f.start));
+                cursor.setPosition(block.position() + static_cast<int>(f.start + f.length),
+                                   QTextCursor::KeepAnchor);
+                marks.append({cursor, FormatOf(f.finding.kind)});
+            }
+        }
+    }
+    if (!marks.isEmpty() || !editor_->extraSelections().isEmpty())
+        editor_->setExtraSelections(marks);
+}
+
+QString FindingMarks::TipAt(int position) const
+{
+    const QTextBlock block = editor_->document()->findBlock(position);
+    if (!block.isValid())
+        return {};
+    const auto at = static_cast<std::size_t>(position - block.position());
+    for (const TextFinding& f : findings_.Line(static_cast<std::size_t>(block.blockNumber()))) {
+        if (at >= f.start && at < f.start + f.length)
+            return FromSjis(FindingTip(f));
+    }
+    return {};
+}
+
+QTextCharFormat FindingMarks::FormatOf(FindingKind kind)
+{
+    QTextCharFormat format;
+    switch (kind) {
+    case FindingKind::Over80Bytes:
+        format.setBackground(QColor(0xFF, 0xE0, 0xE0));
+        break;
+    case FindingKind::TabCode:
+        format.setBackground(QColor(0xD8, 0xD8, 0xF0));
+        break;
+    case FindingKind::ForbiddenLineStart:
+        format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        format.setUnderlineColor(QColor(0xE0, 0x80, 0x00));
+        break;
+    case FindingKind::MachineDependent:
+        format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        format.setUnderlineColor(Qt::red);
+        break;
+    }
+    return format;
+}
+
+} // namespace rabesko

@@ -1,0 +1,58 @@
+// The check while typing in the body: the findings of every line kept up to
+// date as the text changes (only the lines a change touched are looked at
+// again) and shown as marks over the text.  The marks are the editor's extra
+// selections, which follow the text by themselves and never change the
+// document, so a mark is never taken for an edit.  Nothing runs while
+// nothing changes.
+#pragma once
+
+#include "core/live_check.h"
+#include "core/settings.h"
+
+#include <QObject>
+#include <QString>
+#include <QTextCharFormat>
+#include <cstddef>
+#include <memory>
+
+class QPlainTextEdit;
+
+namespace rabesko {
+
+class FindingMarks final : public QObject
+{
+    Q_OBJECT
+public:
+    // Marks `editor`'s text by the check settings in `env`.
+    FindingMarks(QPlainTextEdit* editor, const Settings::EnvironmentSection& env);
+    ~FindingMarks() override;
+
+    // New check settings: every line is looked at again.
+    void SetRules(const Settings::EnvironmentSection& env);
+    // Marks shown or not; while not, nothing is looked at and none are counted.
+    void SetShown(bool shown);
+    bool Shown() const { return shown_; }
+
+    // How many findings the text holds.
+    std::size_t Count() const { return findings_.Total(); }
+    const LiveFindings& Findings() const { return findings_; }
+    // The tool tip at a document position: what is found there, or nothing.
+    QString TipAt(int position) const;
+
+    static QTextCharFormat FormatOf(FindingKind kind);
+
+signals:
+    void CountChanged(std::size_t count);
+
+private:
+    void OnContentsChange(int position, int removed, int added);
+    void LookAtEverything();
+    void ShowMarks();
+
+    QPlainTextEdit* editor_;
+    std::unique_ptr<LiveRules> rules_;
+    LiveFindings findings_;
+    bool shown_ = true;
+};
+
+} // namespace rabesko
