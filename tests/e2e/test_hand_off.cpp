@@ -43,6 +43,7 @@
 #include <optional>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,6 +84,23 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
+}
+
+// Sizes of the table rows that name something other than a regular file.
+constexpr int kFifo = -2;
+constexpr int kEndlessDevice = -3;
+
+// What a row names: a message of `size` bytes, nothing (-1), a FIFO no one
+// writes to, or a link to a device that never ends.
+void MakeFile(const QString& path, int size)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (size == kFifo)
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    else if (size == kEndlessDevice)
+        QCOMPARE(::symlink("/dev/zero", native.constData()), 0);
+    else if (size >= 0)
+        QVERIFY(WriteFile(path, MessageOfSize(size)));
 }
 
 // Tells when some process opens a file.
@@ -356,7 +374,7 @@ std::vector<std::string> TestHandOff::OpenFiles() const
 
 void TestHandOff::fileHandedOverOpensInTheRunningInstance_data()
 {
-    QTest::addColumn<int>("size"); // -1: no such file
+    QTest::addColumn<int>("size"); // -1: no such file, kFifo, kEndlessDevice
     QTest::addColumn<bool>("opens");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("afterPath");
@@ -376,8 +394,7 @@ void TestHandOff::fileHandedOverOpensInTheRunningInstance()
     QFETCH(QString, afterPath);
 
     const QString path = Work(QStringLiteral("99123101.stx"));
-    if (size >= 0)
-        QVERIFY(WriteFile(path, MessageOfSize(size)));
+    CHECKED(MakeFile(path, size));
     CHECKED(StartFirst());
     CHECKED(CoverTheFrame(Frame()));
 
@@ -484,13 +501,14 @@ void TestHandOff::fileAlreadyOpenIsNotOpenedTwice()
 
 void TestHandOff::startupFileIsTriedOnce_data()
 {
-    QTest::addColumn<int>("size"); // -1: no such file
+    QTest::addColumn<int>("size"); // -1: no such file, kFifo, kEndlessDevice
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("afterPath");
 
     QTest::newRow("no such file") << -1 << Text("Rabesko") << Text(" を読み込めません");
     QTest::newRow("32768 bytes") << 32768 << Text("Rabesko - 開く")
                                  << Text(" は32Kを超えています。");
+    QTest::newRow("a FIFO") << kFifo << Text("Rabesko") << Text(" を読み込めません");
     QTest::newRow("opened, then closed") << 100 << QString() << QString();
 }
 
@@ -501,8 +519,7 @@ void TestHandOff::startupFileIsTriedOnce()
     QFETCH(QString, afterPath);
 
     const QString path = Work(QStringLiteral("start.txt"));
-    if (size >= 0)
-        QVERIFY(WriteFile(path, MessageOfSize(size)));
+    CHECKED(MakeFile(path, size));
     // Its first activation has been handled once the frame is active.
     CHECKED(StartFirst(Native(path)));
     if (caption.isEmpty()) {
