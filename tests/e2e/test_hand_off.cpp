@@ -384,6 +384,10 @@ void TestHandOff::fileHandedOverOpensInTheRunningInstance_data()
     QTest::newRow("32768 bytes") << 32768 << false << Text("Rabesko - 開く")
                                  << Text(" は32Kを超えています。");
     QTest::newRow("no such file") << -1 << false << Text("Rabesko") << Text(" を読み込めません");
+    // Neither may hold the running instance up or fill its memory.
+    QTest::newRow("a FIFO") << kFifo << false << Text("Rabesko") << Text(" を読み込めません");
+    QTest::newRow("a link to /dev/zero")
+        << kEndlessDevice << false << Text("Rabesko") << Text(" を読み込めません");
 }
 
 void TestHandOff::fileHandedOverOpensInTheRunningInstance()
