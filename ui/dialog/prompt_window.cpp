@@ -229,9 +229,7 @@ void THakelXClass::ConfirmIndent()
     const QString text = indentField_->text();
     const std::optional<int> value = DigitsValue(text);
     if (!value) {
-        QString message = UiText(msg::kNotAnInteger);
-        message.replace(QStringLiteral("%s"), text);
-        Prompts().ReportError(this, message);
+        Prompts().ReportError(this, UiMessage(msg::kNotAnInteger, {text}));
         return; // the window stays open
     }
     settings_->Environment.Indent = static_cast<std::uint8_t>(*value);
