@@ -1,10 +1,11 @@
-// What the document window tests share: a frame over a temporary NifTerm
-// folder, message boxes and the Save As dialog answered by the test, files
+// What the document window tests share: a frame (frame_fixture.h) over a
+// temporary NifTerm folder, message boxes and the Save As dialog answered by the test, files
 // written and read as bytes.
 #pragma once
 
 #include "core/codec.h"
 #include "core/settings.h"
+#include "frame_fixture.h"
 #include "scripted_prompts.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
@@ -109,14 +110,7 @@ public:
     {
         QDir(root.path()).mkdir(QStringLiteral("UPLOAD"));
         settings.Environment.NifTerm = root.path().toStdString();
-        WindowSettings window;
-        window.Width = 900;
-        window.Height = 600;
-        frame = std::make_unique<THakelClass>(std::move(settings), window);
-        frame->show();
-        frame->activateWindow();
-        if (!QTest::qWaitForWindowExposed(frame.get()))
-            qWarning("frame not exposed");
+        frame = ShownFrame(std::move(settings), FramePlace(0, 0, 900, 600));
     }
 
     // Settings for tests: no notice before Save As, no automatic check.

@@ -7,6 +7,7 @@
 #include "ui/frame/main_frame.h"
 #include "ui/gauge/child_window_standard.h"
 
+#include "frame_fixture.h"
 #include "null_document_window.h"
 
 #include <QAbstractEventDispatcher>
@@ -31,6 +32,8 @@
 #include <memory>
 
 using namespace rabesko;
+using test::FramePlace;
+using test::ShownFrame;
 
 namespace {
 
@@ -76,24 +79,9 @@ public:
     }
 };
 
-WindowSettings Window()
-{
-    WindowSettings w;
-    w.Left = 10;
-    w.Top = 20;
-    w.Width = 800;
-    w.Height = 600;
-    return w;
-}
-
 std::unique_ptr<THakelClass> Frame(Settings settings = Settings::Defaults())
 {
-    auto frame = std::make_unique<THakelClass>(std::move(settings), Window());
-    frame->show();
-    frame->activateWindow();
-    if (!QTest::qWaitForWindowActive(frame.get()))
-        qWarning("frame not active");
-    return frame;
+    return ShownFrame(std::move(settings), FramePlace(10, 20, 800, 600));
 }
 
 FakeDocument* AddDocument(THakelClass& frame)

@@ -6,6 +6,7 @@
 #include "ui/gauge/child_window_standard.h"
 #include "ui/help/help_window.h"
 
+#include "frame_fixture.h"
 #include "null_document_window.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@
 #include <memory>
 
 using namespace rabesko;
+using test::FramePlace;
+using test::ShownFrame;
 
 namespace {
 
@@ -64,16 +67,7 @@ Settings Standard(bool maximize, int width, int height, bool ruler, int coerce)
 
 std::unique_ptr<THakelClass> Frame(Settings settings)
 {
-    WindowSettings w;
-    w.Left = 0;
-    w.Top = 0;
-    w.Width = 1000;
-    w.Height = 760;
-    auto frame = std::make_unique<THakelClass>(std::move(settings), w);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get()))
-        qWarning("frame not exposed");
-    return frame;
+    return ShownFrame(std::move(settings), FramePlace(0, 0, 1000, 760));
 }
 
 QMdiSubWindow* AddPlainChild(THakelClass& frame, QWidget* content = nullptr)

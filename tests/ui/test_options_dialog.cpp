@@ -6,6 +6,7 @@
 #include "ui/help/help_window.h"
 #include "ui/option/options_dialog.h"
 
+#include "frame_fixture.h"
 #include "modal_driver.h"
 #include "screen_corner.h"
 #include "scripted_prompts.h"
@@ -32,6 +33,8 @@ using namespace rabesko;
 using rabesko::test::AskedPrompt;
 using rabesko::test::ScriptedPrompts;
 using rabesko::test::WhenModal;
+using test::FramePlace;
+using test::ShownFrame;
 
 namespace {
 
@@ -257,16 +260,6 @@ public:
         return false;
     }
 };
-
-WindowSettings FrameWindowSettings()
-{
-    WindowSettings w;
-    w.Left = 30;
-    w.Top = 40;
-    w.Width = 700;
-    w.Height = 500;
-    return w;
-}
 
 } // namespace
 
@@ -1143,9 +1136,8 @@ private slots:
 
     void eachMenuItemOpensItsPage()
     {
-        THakelClass frame(Loaded(), FrameWindowSettings());
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const auto shown = ShownFrame(Loaded(), FramePlace(30, 40, 700, 500));
+        THakelClass& frame = *shown;
         const QRect outer = frame.frameGeometry();
         for (int i = 0; i < 6; ++i) {
             int page = -1;
@@ -1173,9 +1165,8 @@ private slots:
 
     void okFromTheFrameAppliesToolbarCaptionsAndToolsAtOnce()
     {
-        THakelClass frame(Loaded(), FrameWindowSettings());
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const auto shown = ShownFrame(Loaded(), FramePlace(30, 40, 700, 500));
+        THakelClass& frame = *shown;
         QVERIFY(frame.SpeedButton(1)->isHidden());
         QCOMPARE(frame.Menus().menuEI->text(), U("段下げ(&I)"));
 
@@ -1216,9 +1207,8 @@ private slots:
     void cancelFromTheFrameChangesNothing()
     {
         const Settings initial = Loaded();
-        THakelClass frame(initial, FrameWindowSettings());
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const auto shown = ShownFrame(initial, FramePlace(30, 40, 700, 500));
+        THakelClass& frame = *shown;
         WhenModal<THakelOClass>([&](THakelOClass* dialog) {
             Box(dialog, "CheckBox12")->setChecked(false);
             Box(dialog, "CheckBox401")->setChecked(true);

@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/window_arrangement.h"
 #include "document_test_support.h"
+#include "frame_fixture.h"
 #include "scripted_prompts.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
@@ -23,6 +24,8 @@
 #include <vector>
 
 using namespace rabesko;
+using test::FramePlace;
+using test::ShownFrame;
 
 namespace {
 
@@ -66,16 +69,7 @@ protected:
 
 std::unique_ptr<THakelClass> Frame(Settings settings = Settings::Defaults())
 {
-    WindowSettings w;
-    w.Left = 0;
-    w.Top = 0;
-    w.Width = 1000;
-    w.Height = 760;
-    auto frame = std::make_unique<THakelClass>(std::move(settings), w);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get()))
-        qWarning("frame not exposed");
-    return frame;
+    return ShownFrame(std::move(settings), FramePlace(0, 0, 1000, 760));
 }
 
 QMdiSubWindow* Add(THakelClass& frame, const QString& title, QWidget* content = nullptr)
