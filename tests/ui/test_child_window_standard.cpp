@@ -39,21 +39,6 @@ QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// A document window that records how the standard reached it.
-class FakeDocument : public NullDocumentWindow
-{
-public:
-    int rulerCalls = 0;
-    bool ruler = true;
-
-    bool RulerShown() const override { return ruler; }
-    void ShowRuler(bool shown) override
-    {
-        ruler = shown;
-        ++rulerCalls;
-    }
-};
-
 Settings Standard(bool maximize, int width, int height, bool ruler, int coerce)
 {
     Settings s = Settings::Defaults();
@@ -642,7 +627,7 @@ void TestChildWindowStandard::coerceTwoRestoresOnEveryActivation()
 void TestChildWindowStandard::standardReachesTheDocumentsRuler()
 {
     auto frame = Frame(Standard(false, 410, 230, false, 1));
-    auto* doc = new FakeDocument;
+    auto* doc = new RulerDocument;
     QMdiSubWindow* sub = AddPlainChild(*frame, doc);
     QVERIFY(!ApplyChildWindowStandard(sub, frame->settings(), false));
     QCOMPARE(doc->rulerCalls, 0);

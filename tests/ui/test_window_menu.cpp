@@ -34,21 +34,6 @@ QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// A document window that records what the window menu asks of it.
-class FakeDocument : public NullDocumentWindow
-{
-public:
-    int rulerCalls = 0;
-    bool ruler = true;
-
-    bool RulerShown() const override { return ruler; }
-    void ShowRuler(bool shown) override
-    {
-        ruler = shown;
-        ++rulerCalls;
-    }
-};
-
 // A child whose close handling the test decides: it may refuse, or fail.
 class Child : public QMdiSubWindow
 {
@@ -277,7 +262,7 @@ void TestWindowMenu::cascadeAlone()
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = false;
     auto frame = Frame(settings);
-    auto* doc = new FakeDocument;
+    auto* doc = new RulerDocument;
     Add(*frame, QStringLiteral("A.STX"), doc)->showMaximized();
     QMdiSubWindow* icon = Add(*frame, QStringLiteral("I.STX"));
     icon->showMinimized();
@@ -369,9 +354,9 @@ void TestWindowMenu::cascadeSizesTheActiveDocument()
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = false;
     auto frame = Frame(settings);
-    Add(*frame, QStringLiteral("A.STX"), new FakeDocument);
-    Add(*frame, QStringLiteral("B.STX"), new FakeDocument);
-    auto* doc = new FakeDocument;
+    Add(*frame, QStringLiteral("A.STX"), new RulerDocument);
+    Add(*frame, QStringLiteral("B.STX"), new RulerDocument);
+    auto* doc = new RulerDocument;
     QMdiSubWindow* active = Add(*frame, QStringLiteral("C.STX"), doc);
 
     frame->menuWCClick();
@@ -388,7 +373,7 @@ void TestWindowMenu::cascadeSizesTheActiveDocument()
     // Only the active document's ruler follows the standard.
     for (QMdiSubWindow* sub : stack)
         if (sub != active)
-            QCOMPARE(static_cast<FakeDocument*>(sub->widget())->rulerCalls, 0);
+            QCOMPARE(static_cast<RulerDocument*>(sub->widget())->rulerCalls, 0);
 }
 
 void TestWindowMenu::cascadeWithMaximiseKeepsTheCascadedSize()
@@ -400,8 +385,8 @@ void TestWindowMenu::cascadeWithMaximiseKeepsTheCascadedSize()
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = true;
     auto frame = Frame(settings);
-    Add(*frame, QStringLiteral("A.STX"), new FakeDocument);
-    auto* doc = new FakeDocument;
+    Add(*frame, QStringLiteral("A.STX"), new RulerDocument);
+    auto* doc = new RulerDocument;
     doc->ruler = false;
     QMdiSubWindow* active = Add(*frame, QStringLiteral("B.STX"), doc);
     active->showMaximized();
@@ -421,7 +406,7 @@ void TestWindowMenu::cascadeRestoresAMaximisedDocument()
     settings.ChildWindow.Width = 410;
     settings.ChildWindow.Hieght = 230;
     auto frame = Frame(settings);
-    QMdiSubWindow* active = Add(*frame, QStringLiteral("A.STX"), new FakeDocument);
+    QMdiSubWindow* active = Add(*frame, QStringLiteral("A.STX"), new RulerDocument);
     active->showMaximized();
     frame->menuWCClick();
     QVERIFY(!active->isMaximized());
