@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "frame_fixture.h"
 #include "scripted_prompts.h"
+#include "text_literals.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/edit/message_window.h"
@@ -33,17 +34,6 @@
 #include <vector>
 
 namespace rabesko::test {
-
-inline QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-// Shift_JIS bytes of a UTF-8 literal.
-inline std::string S(const char* utf8)
-{
-    return Sjis(utf8);
-}
 
 inline std::string ReadBytes(const QString& path)
 {

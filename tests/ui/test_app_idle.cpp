@@ -9,6 +9,7 @@
 
 #include "frame_fixture.h"
 #include "null_document_window.h"
+#include "text_literals.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -34,13 +35,9 @@
 using namespace rabesko;
 using test::FramePlace;
 using test::ShownFrame;
+using test::U;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // A document window with the inputs of the real one: the body editor and the
 // five header inputs, whose state it reports as the real window does.

@@ -8,6 +8,7 @@
 
 #include "frame_fixture.h"
 #include "null_document_window.h"
+#include "text_literals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,13 +32,9 @@
 using namespace rabesko;
 using test::FramePlace;
 using test::ShownFrame;
+using test::U;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 Settings Standard(bool maximize, int width, int height, bool ruler, int coerce)
 {

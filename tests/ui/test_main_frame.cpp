@@ -6,6 +6,7 @@
 #include "ui/frame/main_frame.h"
 
 #include "frame_fixture.h"
+#include "text_literals.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,6 +27,7 @@
 using namespace rabesko;
 using test::FramePlace;
 using test::ShownFrame;
+using test::U;
 
 namespace {
 
@@ -90,11 +92,6 @@ public:
         return MessageAnswer::Ok;
     }
 };
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The defaults without the built-in tools, which only loading the settings
 // file puts in place.

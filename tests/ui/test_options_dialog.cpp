@@ -10,6 +10,7 @@
 #include "modal_driver.h"
 #include "screen_corner.h"
 #include "scripted_prompts.h"
+#include "text_literals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,13 +36,9 @@ using rabesko::test::ScriptedPrompts;
 using rabesko::test::WhenModal;
 using test::FramePlace;
 using test::ShownFrame;
+using test::U;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 template <typename T> T* Child(QWidget* window, const QString& name)
 {

@@ -10,6 +10,7 @@
 #include "frame_fixture.h"
 #include "null_document_window.h"
 #include "scripted_prompts.h"
+#include "text_literals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@
 using namespace rabesko;
 using test::FramePlace;
 using test::ShownFrame;
+using test::U;
 
 namespace {
 
@@ -77,11 +79,6 @@ public:
 private:
     ToolLauncherOverride override_;
 };
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Settings whose tool n (1 to 6) has the given name and command line (UTF-8).
 struct Tool

@@ -3,6 +3,7 @@
 #include "document_test_support.h"
 #include "frame_fixture.h"
 #include "scripted_prompts.h"
+#include "text_literals.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/document_window.h"
@@ -26,13 +27,9 @@
 using namespace rabesko;
 using test::FramePlace;
 using test::ShownFrame;
+using test::U;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // A child whose close handling the test decides: it may refuse, or fail.
 class Child : public QMdiSubWindow
