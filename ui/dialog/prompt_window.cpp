@@ -116,9 +116,9 @@ THakelXClass::THakelXClass(Panel panel, QWidget* frame, Settings* settings)
         PlaceCentredOver(this, frame);
 }
 
-QPoint THakelXClass::PlaceNear(const QRect& mainOuter)
+QPoint THakelXClass::PlaceNear(const QRect& ownerOuter)
 {
-    return {mainOuter.left() + 16, mainOuter.top() + 64};
+    return {ownerOuter.left() + 16, ownerOuter.top() + 64};
 }
 
 QWidget* THakelXClass::BuildPanel1()
