@@ -987,8 +987,8 @@ private slots:
         s.Tools.AppFile[4] = "\"/opt/My Tools/old\" %1";
         Harness h(s);
 
-        // Row 3 has a name: only its program changes, case and all, and the
-        // arguments go with the old program.
+        // Row 3 has a name: the chosen file, case and all, replaces the whole
+        // line, arguments included.
         h.browser.answers = {U("/opt/Tools/View")};
         h.button("Button63")->click();
         const FileChoice& asked = h.browser.asked[0];
