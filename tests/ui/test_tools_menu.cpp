@@ -32,7 +32,6 @@
 #include <vector>
 
 using namespace rabesko;
-using test::FramePlace;
 using test::ShownFrame;
 using test::U;
 
