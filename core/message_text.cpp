@@ -1,23 +1,14 @@
 #include "core/message_text.h"
 
 #include "core/codec.h"
-#include "core/sjis.h"
 
 namespace rabesko {
 
 std::string ComposeMessage(std::string_view utf8Text,
                            std::initializer_list<std::string_view> values)
 {
-    std::string text = Sjis(utf8Text);
-    std::size_t from = 0;
-    for (const std::string_view value : values) {
-        const std::size_t at = FindOnBoundary(text, "%s", from);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
+    return FillMessage<std::string>(utf8Text, values,
+                                    [](std::string_view piece) { return Sjis(piece); });
 }
 
 } // namespace rabesko

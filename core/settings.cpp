@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/codec.h"
+#include "core/sjis.h"
 
 namespace rabesko {
 
@@ -24,6 +25,13 @@ std::string NecSpecialCharacters()
 }
 
 } // namespace
+
+std::string_view CutToSettingBytes(std::string_view value)
+{
+    if (value.size() <= kSettingBytes)
+        return value;
+    return value.substr(0, CharStartAtOrBefore(value, kSettingBytes));
+}
 
 Settings Settings::Defaults()
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,13 @@ struct WindowSettings
 
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
+
+// The most bytes a string setting holds: longer strings are cut when read,
+// and the options dialog takes no more.
+inline constexpr std::size_t kSettingBytes = 255;
+
+// `value` cut to kSettingBytes without splitting a character.
+std::string_view CutToSettingBytes(std::string_view value);
 
 // The stored default of the first three tool entries; replaced after loading
 // by the built-in tools (ApplyToolDefaults, settings_file.h).

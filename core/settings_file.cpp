@@ -5,7 +5,6 @@
 #include "core/file_io.h"
 #include "core/paths.h"
 #include "core/safe_write.h"
-#include "core/sjis.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,16 +17,6 @@
 namespace rabesko {
 
 namespace {
-
-constexpr std::size_t kMaxValueBytes = 255;
-
-// Strings are read cut to 255 bytes; the cut never splits a character.
-std::string_view Cut(std::string_view value)
-{
-    if (value.size() <= kMaxValueBytes)
-        return value;
-    return value.substr(0, CharStartAtOrBefore(value, kMaxValueBytes));
-}
 
 // An integer as the settings file writes it: an optional sign and decimal
 // digits, or "$" (also "0x") and hexadecimal digits, as a 32-bit number.
@@ -190,7 +179,7 @@ public:
                     DirectoryTag = {}) const
     {
         if (auto value = ini_.Get(section, key))
-            field = Cut(*value);
+            field = CutToSettingBytes(*value);
     }
     void operator()(std::string_view section, std::string_view key, bool& field) const
     {
@@ -211,7 +200,7 @@ private:
         const auto value = ini_.Get(section, key);
         if (!value)
             return fallback;
-        return ParseInteger(Cut(*value)).value_or(fallback);
+        return ParseInteger(CutToSettingBytes(*value)).value_or(fallback);
     }
 
     const IniFile& ini_;
@@ -520,7 +509,7 @@ std::string SettingsFile::ReadLastOpen() const
     const std::optional<std::string> text = ReadText(fileName_);
     if (!text)
         return {};
-    // Not cut to 255 bytes: the name is a full path and must reach the
+    // Not cut to kSettingBytes: the name is a full path and must reach the
     // running instance whole.
     return IniFile(*text).Get("Setting", "LastOpen").value_or(std::string());
 }

@@ -85,13 +85,6 @@ void CutLine(std::vector<Segment>& segments)
     segments.resize(keep);
 }
 
-std::string CutValue(std::string_view value)
-{
-    if (value.size() <= kToolLineLimit)
-        return std::string(value);
-    return std::string(value.substr(0, CharStartAtOrBefore(value, kToolLineLimit)));
-}
-
 // The room a file name takes: its length as Shift_JIS text, which is what the
 // line holds; a name Shift_JIS cannot hold counts by its own bytes.
 std::size_t FileNameRoom(const std::string& fileName)
@@ -143,8 +136,8 @@ std::optional<ToolCommand> BuildToolCommand(std::string_view commandLine, const 
     std::vector<Segment> segments = SplitLine(commandLine);
     CutLine(segments);
 
-    const std::string selection = CutValue(values.selection);
-    const std::string clipboard = CutValue(values.clipboard);
+    const std::string selection = std::string(CutToSettingBytes(values.selection));
+    const std::string clipboard = std::string(CutToSettingBytes(values.clipboard));
     Replace(segments, "%1", ToolText::FileName, values.fileName, FileNameRoom(values.fileName));
     CutLine(segments);
     Replace(segments, "%2", ToolText::Selection, selection, selection.size());

@@ -22,6 +22,8 @@
 // whole and drops what follows it.
 #pragma once
 
+#include "core/settings.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,7 +32,8 @@
 
 namespace rabesko {
 
-inline constexpr std::size_t kToolLineLimit = 255;
+// A tool line is held to what one setting can hold.
+inline constexpr std::size_t kToolLineLimit = kSettingBytes;
 
 // Where the bytes of an argument come from.  The file name is a file-system
 // name; the other texts are Shift_JIS.

@@ -15,9 +15,9 @@ namespace {
 using test::FakeUi;
 using test::FixedClock;
 using test::Fixture;
-using test::ReadFile;
-using test::ScratchDir;
-using test::WriteFile;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
 
 TEST(MessageFileText, LineEndsBecomeCrLfAndEveryOtherByteIsKept)
 {
@@ -87,7 +87,7 @@ MessageDocument Forum()
 TEST(MessageFileBytes, HeaderLinesInFileOrderThenTheBodyAsHeld)
 {
     MessageDocument doc = Forum();
-    EXPECT_EQ(MessageFileBytes(doc), ReadFile(Fixture("forum.stx")));
+    EXPECT_EQ(MessageFileBytes(doc), ReadFileBytes(Fixture("forum.stx")));
 
     doc.templateKind = TemplateKind::Mail;
     EXPECT_EQ(MessageFileBytes(doc), Sjis("SUB:テスト\r\n本文\r\n"));
@@ -162,7 +162,7 @@ TEST(ReservationAge, PackedArithmetic)
 
 struct Environment
 {
-    ScratchDir dir;
+    TempDir dir;
     Settings settings;
     FixedClock clock;
     OpenFileRegistry registry;
@@ -174,7 +174,7 @@ struct Environment
     std::string Place(std::string_view fixture, std::string_view name, int age = 600)
     {
         const std::string path = dir / name;
-        WriteFile(path, ReadFile(Fixture(fixture)));
+        WriteFileBytes(path, ReadFileBytes(Fixture(fixture)));
         clock.now = test::LocalTime(2024, 5, 1, 12, 30, 10 + std::min(age, 40));
         test::SetModificationTime(path, clock.now - age);
         return path;
@@ -247,10 +247,10 @@ TEST(LoadMessageFile, SavedBackByteForByte)
         std::string fixture, expected;
     };
     const std::vector<Case> cases = {
-        {"forum.stx", ReadFile(Fixture("forum.stx"))},
-        {"long_title.stx", ReadFile(Fixture("long_title.stx"))},
-        {"sjis_bytes.txt", ReadFile(Fixture("sjis_bytes.txt"))},
-        {"memo.txt", ReadFile(Fixture("memo.txt"))},
+        {"forum.stx", ReadFileBytes(Fixture("forum.stx"))},
+        {"long_title.stx", ReadFileBytes(Fixture("long_title.stx"))},
+        {"sjis_bytes.txt", ReadFileBytes(Fixture("sjis_bytes.txt"))},
+        {"memo.txt", ReadFileBytes(Fixture("memo.txt"))},
         {"lf_endings.txt",
          Sjis("SUB:abc\r\nRE:100\r\n一行目\r\n二行目\r\n三行目\r\n") + '\0' + Sjis("捨てる")},
     };
@@ -260,7 +260,7 @@ TEST(LoadMessageFile, SavedBackByteForByte)
         LoadMessageFile(doc, env.Place(c.fixture, "in.txt"), env.context, env.ui);
         const std::string out = env.dir / "out.txt";
         ASSERT_EQ(SaveMessageFileAs(doc, out, env.context, env.ui), SaveResult::Saved);
-        EXPECT_EQ(ReadFile(out), c.expected) << c.fixture;
+        EXPECT_EQ(ReadFileBytes(out), c.expected) << c.fixture;
     }
 }
 
@@ -354,13 +354,13 @@ TEST(LoadMessageFile, NulIsKeptAndSavedBack)
     Environment env;
     const std::string bytes("SUB:a\r\nRE:1\r\nbo\0dy\r\nmore text\r\n", 31);
     const std::string path = env.dir / "nul.stx";
-    WriteFile(path, bytes);
+    WriteFileBytes(path, bytes);
     MessageDocument doc;
     LoadMessageFile(doc, path, env.context, env.ui);
     EXPECT_EQ(doc.templateKind, TemplateKind::Forum);
     EXPECT_EQ(doc.body, std::string("bo\0dy\r\nmore text\r\n", 18));
     ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
-    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
 // Opening a FIFO would wait for a writer, reading a device might never end:
@@ -400,10 +400,10 @@ TEST(LoadMessageFile, MissingFileThrowsAndLeavesTheDocument)
 
 TEST(FileSizeCheck, Refuses32KAndAbove)
 {
-    ScratchDir dir;
+    TempDir dir;
     FakeUi ui;
-    WriteFile(dir / "ok.txt", std::string(32767, 'a'));
-    WriteFile(dir / "big.txt", std::string(32768, 'a'));
+    WriteFileBytes(dir / "ok.txt", std::string(32767, 'a'));
+    WriteFileBytes(dir / "big.txt", std::string(32768, 'a'));
     EXPECT_TRUE(FileSizeCheck(dir / "ok.txt", ui));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(FileSizeCheck(dir / "big.txt", ui));
@@ -417,10 +417,10 @@ TEST(FileSizeCheck, Refuses32KAndAbove)
 
 TEST(AlreadyOpenCheck, RefusesOpenFilesUnderAnyName)
 {
-    ScratchDir dir;
+    TempDir dir;
     FakeUi ui;
     OpenFileRegistry registry;
-    WriteFile(dir / "Memo.TXT", "x");
+    WriteFileBytes(dir / "Memo.TXT", "x");
     std::filesystem::create_symlink(dir / "Memo.TXT", dir / "link.txt");
     registry.Add(dir / "Memo.TXT");
 
@@ -439,11 +439,11 @@ TEST(AlreadyOpenCheck, RefusesOpenFilesUnderAnyName)
 
 TEST(SaveAsTargetCheck, RefusesAFileAnotherWindowHolds)
 {
-    ScratchDir dir;
+    TempDir dir;
     FakeUi ui;
     OpenFileRegistry registry;
-    WriteFile(dir / "other.txt", "x");
-    WriteFile(dir / "own.txt", "y");
+    WriteFileBytes(dir / "other.txt", "x");
+    WriteFileBytes(dir / "own.txt", "y");
     std::filesystem::create_symlink(dir / "other.txt", dir / "link.txt");
     registry.Add(dir / "other.txt");
     registry.Add(dir / "own.txt");
@@ -497,11 +497,11 @@ TEST(SaveMessageFile, WritesAndEndsThePendingState)
     env.settings.Environment.AutoDeactive = true;
     env.ui.onSwitchToNifTerm = [&] {
         // NifTerm comes to the front before the file is written.
-        EXPECT_EQ(ReadFile(doc.fileName), ReadFile(Fixture("forum.stx")));
+        EXPECT_EQ(ReadFileBytes(doc.fileName), ReadFileBytes(Fixture("forum.stx")));
     };
     ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
     EXPECT_EQ(env.ui.events, (std::vector<std::string>{"check", "nifterm"}));
-    EXPECT_EQ(ReadFile(doc.fileName), Sjis("SUB:テスト\r\nRE:123\r\n新しい本文"));
+    EXPECT_EQ(ReadFileBytes(doc.fileName), Sjis("SUB:テスト\r\nRE:123\r\n新しい本文"));
     EXPECT_FALSE(IsModified(doc));
     EXPECT_FALSE(doc.pendingReservation);
     EXPECT_EQ(env.ui.statuses.end()[-2], Sjis("保存中:") + doc.fileName);
@@ -519,9 +519,9 @@ TEST(SaveMessageFile, EmptyPlainDocumentWritesAnEmptyFile)
     Environment env;
     MessageDocument doc;
     doc.fileName = env.dir / "empty.txt";
-    WriteFile(doc.fileName, "old");
+    WriteFileBytes(doc.fileName, "old");
     ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
-    EXPECT_EQ(ReadFile(doc.fileName), "");
+    EXPECT_EQ(ReadFileBytes(doc.fileName), "");
 }
 
 TEST(SaveMessageFile, StoppedByTheCheckWritesNothing)
@@ -531,11 +531,11 @@ TEST(SaveMessageFile, StoppedByTheCheckWritesNothing)
     doc.fileName = env.dir / "a.stx";
     doc.pendingReservation = true;
     doc.modified.title = true;
-    WriteFile(doc.fileName, "old");
+    WriteFileBytes(doc.fileName, "old");
     env.settings.Environment.BackUp = true;
     env.ui.checkAnswer = false;
     EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Stopped);
-    EXPECT_EQ(ReadFile(doc.fileName), "old");
+    EXPECT_EQ(ReadFileBytes(doc.fileName), "old");
     EXPECT_FALSE(std::filesystem::exists(env.dir / "abak"));
     EXPECT_TRUE(IsModified(doc));
     EXPECT_TRUE(doc.pendingReservation);
@@ -556,13 +556,13 @@ TEST(SaveMessageFile, NoNameOrReadOnlyTurnsIntoSaveAs)
     EXPECT_TRUE(env.ui.events.empty());
 
     doc.fileName = env.dir / "Locked.STX";
-    WriteFile(doc.fileName, "old");
+    WriteFileBytes(doc.fileName, "old");
     ::chmod(doc.fileName.c_str(), 0444);
     EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::NeedsSaveAs);
     ASSERT_EQ(env.ui.messages.size(), 1u);
     EXPECT_EQ(env.ui.messages[0].caption, Sjis("Rabesko - 上書き保存"));
     EXPECT_EQ(env.ui.messages[0].text, doc.fileName + Sjis("　は上書き禁止です。"));
-    EXPECT_EQ(ReadFile(doc.fileName), "old");
+    EXPECT_EQ(ReadFileBytes(doc.fileName), "old");
     EXPECT_TRUE(env.ui.events.empty());
 
     FakeUi quiet;
@@ -603,7 +603,7 @@ TEST(SaveMessageFile, HeaderLineBreakStopsTheSaveWhateverTheSettings)
         env.settings.Environment.BackUp = true;
         MessageDocument doc = Forum();
         doc.fileName = env.dir / "a.stx";
-        WriteFile(doc.fileName, "old");
+        WriteFileBytes(doc.fileName, "old");
         doc.title = Sjis("タイトル") + "a\nb";
         doc.modified.title = true;
         if (autoCheck) {
@@ -611,7 +611,7 @@ TEST(SaveMessageFile, HeaderLineBreakStopsTheSaveWhateverTheSettings)
             env.ui.checkAnswer = false;
         }
         EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Stopped);
-        EXPECT_EQ(ReadFile(doc.fileName), "old");
+        EXPECT_EQ(ReadFileBytes(doc.fileName), "old");
         EXPECT_FALSE(std::filesystem::exists(env.dir / "abak"));
         EXPECT_TRUE(IsModified(doc));
         if (!autoCheck) {
@@ -637,7 +637,7 @@ TEST(SaveMessageFile, BeyondTheSizeLimitAsksFirst)
         lines += "123456789\n";
     lines += std::string(32767 - lines.size(), 'x');
     const std::string path = env.dir / "big.txt";
-    WriteFile(path, lines);
+    WriteFileBytes(path, lines);
     ASSERT_TRUE(FileSizeCheck(path, env.ui));
     MessageDocument doc;
     LoadMessageFile(doc, path, env.context, env.ui);
@@ -645,7 +645,7 @@ TEST(SaveMessageFile, BeyondTheSizeLimitAsksFirst)
     ASSERT_GT(written, 32767u);
 
     EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Stopped);
-    EXPECT_EQ(ReadFile(path), lines);
+    EXPECT_EQ(ReadFileBytes(path), lines);
     EXPECT_FALSE(std::filesystem::exists(env.dir / "bigbak"));
     ASSERT_EQ(env.ui.messages.size(), 1u);
     EXPECT_EQ(env.ui.messages[0].caption, Sjis("Rabesko - 上書き保存"));
@@ -657,8 +657,8 @@ TEST(SaveMessageFile, BeyondTheSizeLimitAsksFirst)
 
     env.ui.overLimitAnswer = true;
     EXPECT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
-    EXPECT_EQ(ReadFile(path).size(), written);
-    EXPECT_EQ(ReadFile(env.dir / "bigbak"), lines);
+    EXPECT_EQ(ReadFileBytes(path).size(), written);
+    EXPECT_EQ(ReadFileBytes(env.dir / "bigbak"), lines);
 
     // Save As asks under its own caption; 32767 bytes go without a question.
     env.ui.messages.clear();
@@ -688,10 +688,10 @@ TEST(SaveMessageFile, LongNamesKeepTheBackupOld)
     name += ".stx";             // 253 bytes
     MessageDocument doc = Forum();
     doc.fileName = env.dir / name;
-    WriteFile(doc.fileName, "old");
+    WriteFileBytes(doc.fileName, "old");
     ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
-    EXPECT_EQ(ReadFile(doc.fileName), MessageFileBytes(doc));
-    EXPECT_EQ(ReadFile(BackupName(doc.fileName)), "old");
+    EXPECT_EQ(ReadFileBytes(doc.fileName), MessageFileBytes(doc));
+    EXPECT_EQ(ReadFileBytes(BackupName(doc.fileName)), "old");
 }
 
 TEST(MakeBackup, KeepsTheOldestVersion)
@@ -705,28 +705,28 @@ TEST(MakeBackup, KeepsTheOldestVersion)
     // A file that does not exist yet gets no backup.
     ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
     EXPECT_FALSE(std::filesystem::exists(backup));
-    const std::string first = ReadFile(doc.fileName);
+    const std::string first = ReadFileBytes(doc.fileName);
 
     doc.body = "second";
     ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
-    EXPECT_EQ(ReadFile(backup), first);
+    EXPECT_EQ(ReadFileBytes(backup), first);
 
     // The backup name is taken: the backup stays, the file is overwritten.
     doc.body = "third";
     ASSERT_EQ(SaveMessageFile(doc, env.context, env.ui), SaveResult::Saved);
-    EXPECT_EQ(ReadFile(backup), first);
-    EXPECT_EQ(ReadFile(doc.fileName), Sjis("SUB:テスト\r\nRE:123\r\nthird"));
+    EXPECT_EQ(ReadFileBytes(backup), first);
+    EXPECT_EQ(ReadFileBytes(doc.fileName), Sjis("SUB:テスト\r\nRE:123\r\nthird"));
 }
 
 TEST(MakeBackup, ThroughASymlinkKeepsTheOldContents)
 {
-    ScratchDir dir;
-    WriteFile(dir / "real.stx", "old");
+    TempDir dir;
+    WriteFileBytes(dir / "real.stx", "old");
     std::filesystem::create_symlink(dir / "real.stx", dir / "link.stx");
     MakeBackup(dir / "link.stx");
-    WriteFile(dir / "real.stx.new", "new");
+    WriteFileBytes(dir / "real.stx.new", "new");
     std::filesystem::rename(dir / "real.stx.new", dir / "real.stx");
-    EXPECT_EQ(ReadFile(dir / "linkbak"), "old");
+    EXPECT_EQ(ReadFileBytes(dir / "linkbak"), "old");
 }
 
 TEST(BackupName, ExtensionReplacedByBak)
@@ -765,7 +765,7 @@ TEST(SaveMessageFileAs, TakesTheNewNameAndItsRegistryEntry)
     const std::string other = env.dir / "other.txt";
     EXPECT_EQ(SaveMessageFileAs(doc, other, env.context, env.ui), SaveResult::Saved);
     EXPECT_EQ(env.registry.FileNames(), std::vector<std::string>{other});
-    EXPECT_EQ(ReadFile(other), ReadFile(Fixture("memo.txt")));
+    EXPECT_EQ(ReadFileBytes(other), ReadFileBytes(Fixture("memo.txt")));
 
     // A failed save still registers the new name.
     const std::string folder = env.dir / "folder.txt";

@@ -14,8 +14,8 @@ namespace {
 
 using namespace std::string_literals;
 using test::FakeUi;
-using test::ScratchDir;
-using test::WriteFile;
+using test::TempDir;
+using test::WriteFileBytes;
 
 TEST(ScanReservationList, EntriesByShapeAndScope)
 {
@@ -62,7 +62,7 @@ TEST(ScanReservationList, EntriesByShapeAndScope)
 
 struct ListEnvironment
 {
-    ScratchDir dir;
+    TempDir dir;
     Settings settings;
     OpenFileRegistry registry;
     FakeUi ui;
@@ -73,10 +73,10 @@ struct ListEnvironment
     std::string Message(std::string_view name, std::size_t size = 10)
     {
         const std::string path = dir / name;
-        WriteFile(path, std::string(size, 'x'));
+        WriteFileBytes(path, std::string(size, 'x'));
         return path;
     }
-    void List(std::string_view bytes) { WriteFile(dir / "todolst2.dat", bytes); }
+    void List(std::string_view bytes) { WriteFileBytes(dir / "todolst2.dat", bytes); }
     void Open(ReservationScope scope)
     {
         OpenReservations(scope, settings, registry, ui, [&](const std::string& path) {

@@ -3,6 +3,7 @@
 #include "core/codec.h"
 #include "core/errors.h"
 #include "core/safe_write.h"
+#include "fixed_clock.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,35 +19,14 @@
 namespace rabesko {
 namespace {
 
+using test::FixedClock;
+using test::LocalTime;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
 const std::string kProgramDir = "/opt/rabesko/";
 const std::string kFixtures = std::string(RABESKO_FIXTURES) + "/settings/";
-
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
-class FixedClock final : public Clock
-{
-public:
-    explicit FixedClock(std::time_t now) : now_(now) {}
-    std::time_t Now() const override { return now_; }
-
-private:
-    std::time_t now_;
-};
 
 class FakeFrame final : public FrameWindow
 {

@@ -1,11 +1,13 @@
-// What the document window tests share: a frame over a temporary NifTerm
-// folder, message boxes and the Save As dialog answered by the test, files
+// What the document window tests share: a frame (frame_fixture.h) over a
+// temporary NifTerm folder, message boxes and the Save As dialog answered by the test, files
 // written and read as bytes.
 #pragma once
 
 #include "core/codec.h"
 #include "core/settings.h"
+#include "frame_fixture.h"
 #include "scripted_prompts.h"
+#include "text_literals.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/edit/message_window.h"
@@ -32,17 +34,6 @@
 #include <vector>
 
 namespace rabesko::test {
-
-inline QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-// Shift_JIS bytes of a UTF-8 literal.
-inline std::string S(const char* utf8)
-{
-    return Sjis(utf8);
-}
 
 inline std::string ReadBytes(const QString& path)
 {
@@ -109,14 +100,7 @@ public:
     {
         QDir(root.path()).mkdir(QStringLiteral("UPLOAD"));
         settings.Environment.NifTerm = root.path().toStdString();
-        WindowSettings window;
-        window.Width = 900;
-        window.Height = 600;
-        frame = std::make_unique<THakelClass>(std::move(settings), window);
-        frame->show();
-        frame->activateWindow();
-        if (!QTest::qWaitForWindowExposed(frame.get()))
-            qWarning("frame not exposed");
+        frame = ShownFrame(std::move(settings), FramePlace(0, 0, 900, 600));
     }
 
     // Settings for tests: no notice before Save As, no automatic check.

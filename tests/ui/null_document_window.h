@@ -1,5 +1,6 @@
 // A document window that does nothing, for tests that stand a plain widget in
-// for the real one and override only what they look at.
+// for the real one and override only what they look at; and one that records
+// how its ruler is switched.
 #pragma once
 
 #include "ui/frame/document_window.h"
@@ -34,6 +35,21 @@ public:
     void ShowRuler(bool) override {}
     void FontChange() override {}
     bool FormCloseQuery() override { return true; }
+};
+
+// Records how the child-window standard and the window menu switch the ruler.
+class RulerDocument : public NullDocumentWindow
+{
+public:
+    int rulerCalls = 0;
+    bool ruler = true;
+
+    bool RulerShown() const override { return ruler; }
+    void ShowRuler(bool shown) override
+    {
+        ruler = shown;
+        ++rulerCalls;
+    }
 };
 
 } // namespace rabesko

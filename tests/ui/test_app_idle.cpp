@@ -7,7 +7,9 @@
 #include "ui/frame/main_frame.h"
 #include "ui/gauge/child_window_standard.h"
 
+#include "frame_fixture.h"
 #include "null_document_window.h"
+#include "text_literals.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -31,13 +33,11 @@
 #include <memory>
 
 using namespace rabesko;
+using test::FramePlace;
+using test::ShownFrame;
+using test::U;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // A document window with the inputs of the real one: the body editor and the
 // five header inputs, whose state it reports as the real window does.
@@ -76,24 +76,9 @@ public:
     }
 };
 
-WindowSettings Window()
-{
-    WindowSettings w;
-    w.Left = 10;
-    w.Top = 20;
-    w.Width = 800;
-    w.Height = 600;
-    return w;
-}
-
 std::unique_ptr<THakelClass> Frame(Settings settings = Settings::Defaults())
 {
-    auto frame = std::make_unique<THakelClass>(std::move(settings), Window());
-    frame->show();
-    frame->activateWindow();
-    if (!QTest::qWaitForWindowActive(frame.get()))
-        qWarning("frame not active");
-    return frame;
+    return ShownFrame(std::move(settings), FramePlace(10, 20, 800, 600));
 }
 
 FakeDocument* AddDocument(THakelClass& frame)

@@ -6,7 +6,9 @@
 #include "ui/gauge/child_window_standard.h"
 #include "ui/help/help_window.h"
 
+#include "frame_fixture.h"
 #include "null_document_window.h"
+#include "text_literals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,28 +30,11 @@
 #include <memory>
 
 using namespace rabesko;
+using test::FramePlace;
+using test::ShownFrame;
+using test::U;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-// A document window that records how the standard reached it.
-class FakeDocument : public NullDocumentWindow
-{
-public:
-    int rulerCalls = 0;
-    bool ruler = true;
-
-    bool RulerShown() const override { return ruler; }
-    void ShowRuler(bool shown) override
-    {
-        ruler = shown;
-        ++rulerCalls;
-    }
-};
 
 Settings Standard(bool maximize, int width, int height, bool ruler, int coerce)
 {
@@ -64,16 +49,7 @@ Settings Standard(bool maximize, int width, int height, bool ruler, int coerce)
 
 std::unique_ptr<THakelClass> Frame(Settings settings)
 {
-    WindowSettings w;
-    w.Left = 0;
-    w.Top = 0;
-    w.Width = 1000;
-    w.Height = 760;
-    auto frame = std::make_unique<THakelClass>(std::move(settings), w);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get()))
-        qWarning("frame not exposed");
-    return frame;
+    return ShownFrame(std::move(settings), FramePlace(0, 0, 1000, 760));
 }
 
 QMdiSubWindow* AddPlainChild(THakelClass& frame, QWidget* content = nullptr)
@@ -648,7 +624,7 @@ void TestChildWindowStandard::coerceTwoRestoresOnEveryActivation()
 void TestChildWindowStandard::standardReachesTheDocumentsRuler()
 {
     auto frame = Frame(Standard(false, 410, 230, false, 1));
-    auto* doc = new FakeDocument;
+    auto* doc = new RulerDocument;
     QMdiSubWindow* sub = AddPlainChild(*frame, doc);
     QVERIFY(!ApplyChildWindowStandard(sub, frame->settings(), false));
     QCOMPARE(doc->rulerCalls, 0);

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <bitset>
+#include <functional>
 
 using namespace rabesko;
 using namespace rabesko::test;
@@ -80,6 +81,7 @@ private slots:
     void layoutFollowsTheDocumentFont();
     void tabStopsOnTheCharacterGrid();
     void rulerAndEditRect();
+    void rulerFollowsTheDocumentFont();
     void childWindowStandardByCoerce();
     void statusRefreshReadsTheWindow();
 };
@@ -681,17 +683,23 @@ void TestDocumentWindow::backspaceTakesTheSelectorWithItsCharacter()
 
 namespace {
 
-// A larger DocumentFont through the frame's Font command.
-void ChooseLargerFont(DocumentFixture& f)
+// A DocumentFont chosen through the frame's Font command: the dialog's
+// initial font changed by `change`.
+void ChooseFont(DocumentFixture& f, const std::function<void(QFont&)>& change)
 {
     FrameDialogs dialogs;
-    dialogs.chooseFont = [](QWidget*, const QFont& initial) -> std::optional<QFont> {
-        QFont big = initial;
-        big.setPointSize(24);
-        return big;
+    dialogs.chooseFont = [change](QWidget*, const QFont& initial) -> std::optional<QFont> {
+        QFont chosen = initial;
+        change(chosen);
+        return chosen;
     };
     f.frame->SetDialogsForTesting(dialogs);
     f.frame->menuONClick();
+}
+
+void ChooseLargerFont(DocumentFixture& f)
+{
+    ChooseFont(f, [](QFont& font) { font.setPointSize(24); });
 }
 
 // The left edge, in pixels, of the character at `column` (UTF-16) of body line
@@ -790,6 +798,54 @@ void TestDocumentWindow::rulerAndEditRect()
     QCOMPARE(rect.top(), client.top() + 2);
     QCOMPARE(rect.right(), client.right() - 3 - w->Memo1()->verticalScrollBar()->width());
     QCOMPARE(rect.bottom(), client.bottom() - 2);
+    f.CloseAll();
+}
+
+// The ruler is drawn in the DocumentFont: after each font change, in turn, its
+// label has that font and is as wide as the ruler's 80 columns in it, and the
+// ruler panel is one line of it high.
+void TestDocumentWindow::rulerFollowsTheDocumentFont()
+{
+    struct FontCase
+    {
+        const char* name;
+        std::function<void(QFont&)> change;
+    };
+    const FontCase cases[] = {
+        {"larger", [](QFont& font) { font.setPointSize(24); }},
+        {"smaller, another family",
+         [](QFont& font) {
+             font.setFamilies({QStringLiteral("DejaVu Sans Mono")});
+             font.setPointSize(9);
+         }},
+        {"bold", [](QFont& font) { font.setWeight(QFont::Bold); }},
+        {"the packaged family",
+         [](QFont& font) {
+             font.setFamilies({QStringLiteral("BIZ UDGothic")});
+             font.setWeight(QFont::Normal);
+             font.setPointSize(14);
+         }},
+    };
+    DocumentFixture f;
+    f.frame->menuFNHClick();
+    THakelEClass* w = f.Active();
+    const QString ruler = w->Label(6)->text();
+    for (const FontCase& c : cases) {
+        ChooseFont(f, c.change);
+        const QFont document = f.frame->DocumentFont();
+        const QFont shown = w->Label(6)->font();
+        QVERIFY2(QFontInfo(shown).family() == QFontInfo(document).family(), c.name);
+        QVERIFY2(QFontInfo(shown).pixelSize() == QFontInfo(document).pixelSize(), c.name);
+        QVERIFY2(shown.weight() == document.weight(), c.name);
+
+        const int columns = QFontMetrics(document).horizontalAdvance(ruler);
+        const QSize cell = CharacterCell(document);
+        QVERIFY2(w->Label(6)->width() >= columns, c.name);
+        QVERIFY2(w->Label(6)->width() <= columns + cell.width(), c.name);
+        QVERIFY2(w->Label(6)->text() == ruler, c.name);
+        QVERIFY2(w->Label(6)->x() == 6, c.name);
+        QVERIFY2(w->Panel3()->height() == cell.height() + 1, c.name);
+    }
     f.CloseAll();
 }
 

@@ -5,6 +5,9 @@
 #include "ui/frame/document_window.h"
 #include "ui/frame/main_frame.h"
 
+#include "frame_fixture.h"
+#include "text_literals.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,9 @@
 #include <vector>
 
 using namespace rabesko;
+using test::FramePlace;
+using test::ShownFrame;
+using test::U;
 
 namespace {
 
@@ -86,31 +92,6 @@ public:
         return MessageAnswer::Ok;
     }
 };
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-WindowSettings Window(int width = 640, int height = 400)
-{
-    WindowSettings w;
-    w.Left = 10;
-    w.Top = 20;
-    w.Width = static_cast<std::int16_t>(width);
-    w.Height = static_cast<std::int16_t>(height);
-    return w;
-}
-
-std::unique_ptr<THakelClass> Frame(Settings settings = Settings::Defaults(),
-                                   const WindowSettings& window = Window())
-{
-    auto frame = std::make_unique<THakelClass>(std::move(settings), window);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get()))
-        qWarning("frame not exposed");
-    return frame;
-}
 
 // The defaults without the built-in tools, which only loading the settings
 // file puts in place.
@@ -187,7 +168,7 @@ private slots:
 
 void TestMainFrame::menuTitles()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const QList<QAction*> titles = frame->menuBar()->actions();
     QStringList texts;
     for (const QAction* a : titles)
@@ -274,7 +255,7 @@ void TestMainFrame::menuItems()
 {
     QFETCH(int, menu);
     QFETCH(QStringList, items);
-    auto frame = Frame(WithoutTools());
+    auto frame = ShownFrame(WithoutTools());
     const MainMenuItems& m = frame->Menus();
     const QMenu* menus[] = {m.menuF, m.menuE, m.menuV, m.menuO, m.menuW, m.menuH, m.menuVM};
     QCOMPARE(Items(menus[menu]), items);
@@ -282,7 +263,7 @@ void TestMainFrame::menuItems()
 
 void TestMainFrame::toolItemsHiddenUntilDefined()
 {
-    auto frame = Frame(WithoutTools());
+    auto frame = ShownFrame(WithoutTools());
     const MainMenuItems& m = frame->Menus();
     QVERIFY(!m.toolsSeparator->isVisible());
     for (int i = 0; i < 6; ++i) {
@@ -293,7 +274,7 @@ void TestMainFrame::toolItemsHiddenUntilDefined()
 
 void TestMainFrame::toolBarButtons()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const char* const hints[] = {"新規作成", "予約を開く", "開く",
                                  "予約",     "上書き保存", "予約キャンセル",
                                  "閉じる",   "チェック",   "名前を付けて保存",
@@ -317,7 +298,7 @@ void TestMainFrame::toolBarButtons()
 
 void TestMainFrame::toolBarDefaultLayout()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     QCOMPARE(frame->ToolBarPanel()->height(), 42);
     const std::vector<std::pair<int, int>> lefts = {
         {2, 8},    {4, 54},   {5, 54},   {6, 88},   {7, 88},   {8, 122},  {11, 168}, {12, 202},
@@ -340,7 +321,7 @@ void TestMainFrame::toolBarDefaultLayout()
 
 void TestMainFrame::toolBarSmallAndRearranged()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     // A document shows the reservation faces: the others leave the row.
     frame->SpeedButton(5)->move(frame->SpeedButton(5)->x(), kToolButtonHiddenTop);
     frame->SpeedButton(7)->move(frame->SpeedButton(7)->x(), kToolButtonHiddenTop);
@@ -379,7 +360,7 @@ void TestMainFrame::statusBarLayout()
     QFETCH(int, overlap);
     Settings settings = Settings::Defaults();
     settings.Setting.StatusBarEnd = static_cast<std::uint16_t>(statusBarEnd);
-    auto frame = Frame(settings);
+    auto frame = ShownFrame(settings);
     const StatusBarPanels& s = frame->StatusBar();
     const QSize cell = CharacterCell(frame->DocumentFont());
     QVERIFY(cell.width() > 0 && cell.height() > 0);
@@ -410,7 +391,7 @@ void TestMainFrame::statusBarLayout()
 
 void TestMainFrame::statusBarFollowsWidthAndFont()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const StatusBarPanels& s = frame->StatusBar();
     const int iconLeft = s.Image1->x();
     const int textWidth = s.Panel4->width();
@@ -437,7 +418,7 @@ void TestMainFrame::statusBarFollowsWidthAndFont()
 
 void TestMainFrame::fileMenuTakesButtonStates()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const MainMenuItems& m = frame->Menus();
     // Buttons as a document window leaves them; the menu follows on opening.
     frame->SpeedButton(1)->setEnabled(false);
@@ -467,7 +448,7 @@ void TestMainFrame::fileMenuTakesButtonStates()
 
 void TestMainFrame::editMenuTakesButtonStates()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const MainMenuItems& m = frame->Menus();
     frame->SpeedButton(17)->setEnabled(true);
     frame->SpeedButton(19)->setEnabled(true);
@@ -482,7 +463,7 @@ void TestMainFrame::editMenuTakesButtonStates()
 
 void TestMainFrame::viewMenuWithoutDocument()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const MainMenuItems& m = frame->Menus();
     emit m.menuV->aboutToShow();
     QVERIFY(m.menuVT->isChecked());
@@ -494,7 +475,7 @@ void TestMainFrame::viewMenuWithoutDocument()
 
 void TestMainFrame::viewMenuWithOtherChild()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const MainMenuItems& m = frame->Menus();
     AddDocument(*frame);
     AddOtherChild(*frame);
@@ -506,9 +487,9 @@ void TestMainFrame::viewMenuWithOtherChild()
 
 void TestMainFrame::viewMenuWithDocument()
 {
-    WindowSettings window = Window();
+    WindowSettings window = FramePlace(10, 20, 640, 400);
     window.ToolBar = false;
-    auto frame = Frame(Settings::Defaults(), window);
+    auto frame = ShownFrame(Settings::Defaults(), window);
     const MainMenuItems& m = frame->Menus();
     FakeDocument* doc = AddDocument(*frame);
     emit m.menuV->aboutToShow();
@@ -536,7 +517,7 @@ void TestMainFrame::templateMenuChecksTheDocumentsKind()
 {
     QFETCH(int, kind);
     QFETCH(int, checked);
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const MainMenuItems& m = frame->Menus();
     FakeDocument* doc = AddDocument(*frame);
     doc->kind = static_cast<TemplateKind>(kind);
@@ -550,7 +531,7 @@ void TestMainFrame::templateMenuChecksTheDocumentsKind()
 
 void TestMainFrame::viewToggles()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     const MainMenuItems& m = frame->Menus();
     QMdiArea* area = frame->ClientArea();
     const int areaHeight = area->height();
@@ -593,7 +574,7 @@ void TestMainFrame::indentCaptions()
     Settings settings = Settings::Defaults();
     settings.Environment.IndentDialog = false;
     settings.Environment.Indent = 4;
-    auto frame = Frame(settings);
+    auto frame = ShownFrame(settings);
     QCOMPARE(frame->Menus().menuEI->text(), U("段下げ(&I) [4ﾊﾞｲﾄ]"));
     QCOMPARE(frame->SpeedButton(20)->toolTip(), U("段下げ [4ﾊﾞｲﾄ]"));
 
@@ -627,7 +608,7 @@ static void RunEveryDocumentCommand(THakelClass& frame)
 
 void TestMainFrame::documentCommandsWithoutDocument()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     RunEveryDocumentCommand(*frame);
     frame->Menus().menuFZ->trigger();
     frame->SpeedButton(6)->setEnabled(true);
@@ -644,7 +625,7 @@ void TestMainFrame::documentCommandsWithoutDocument()
 
 void TestMainFrame::documentCommandsReachTheActiveDocument()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     FakeDocument* first = AddDocument(*frame);
     FakeDocument* second = AddDocument(*frame);
     RunEveryDocumentCommand(*frame);
@@ -663,7 +644,7 @@ void TestMainFrame::documentCommandsReachTheActiveDocument()
 
 void TestMainFrame::functionKeysWithoutDocument()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     for (Qt::Key key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9})
@@ -677,7 +658,7 @@ void TestMainFrame::functionKeysWithoutDocument()
 
 void TestMainFrame::functionKeysReachTheDocument()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     FakeDocument* doc = AddDocument(*frame);
@@ -691,7 +672,7 @@ void TestMainFrame::functionKeysReachTheDocument()
 
 void TestMainFrame::fontCommand()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     FakeDocument* doc = AddDocument(*frame);
     QFont initial;
     QFont chosen(QString::fromLatin1(kFallbackFontFamily));
@@ -719,7 +700,7 @@ void TestMainFrame::fontCommand()
 
 void TestMainFrame::fontCancelled()
 {
-    auto frame = Frame();
+    auto frame = ShownFrame();
     FakeDocument* doc = AddDocument(*frame);
     const QFont before = frame->DocumentFont();
     frame->SetDialogsForTesting(
@@ -744,7 +725,7 @@ void TestMainFrame::fontCancelled()
 
 void TestMainFrame::windowSettingsRoundTrip()
 {
-    WindowSettings window = Window(700, 500);
+    WindowSettings window = FramePlace(10, 20, 700, 500);
     window.StatusBar = false;
     window.FontName = "FixedSys";
     window.FontSize = 12;
@@ -775,7 +756,7 @@ void TestMainFrame::closeRefusedByADocumentWritesNothing()
     const QString ini = dir.filePath(QStringLiteral("Rabesko.ini"));
     const SettingsFile file(QFile::encodeName(ini).toStdString(),
                             QFile::encodeName(dir.path() + QLatin1Char('/')).toStdString());
-    auto frame = Frame();
+    auto frame = ShownFrame();
     frame->SetSettingsFile(&file);
     FakeDocument* kept = AddDocument(*frame);
     FakeDocument* refusing = AddDocument(*frame);
@@ -796,7 +777,7 @@ void TestMainFrame::closeSavesSettings()
     const QString ini = dir.filePath(QStringLiteral("Rabesko.ini"));
     const SettingsFile file(QFile::encodeName(ini).toStdString(),
                             QFile::encodeName(dir.path() + QLatin1Char('/')).toStdString());
-    auto frame = Frame();
+    auto frame = ShownFrame();
     frame->SetSettingsFile(&file);
     AddDocument(*frame);
     frame->settings().Environment.Indent = 9;
@@ -804,7 +785,7 @@ void TestMainFrame::closeSavesSettings()
     QVERIFY(frame->close());
     QVERIFY(QFile::exists(ini));
 
-    const WindowSettings window = Window();
+    const WindowSettings window = FramePlace(10, 20, 640, 400);
     auto reread = THakelClass::Create(file, SystemClock());
     QCOMPARE(reread->settings().Environment.Indent, std::uint8_t(9));
     QVERIFY(!reread->CurrentWindowSettings().ToolBar);
@@ -821,7 +802,7 @@ void TestMainFrame::openStartsInUploadFolder()
     const std::string nativeRoot = QFile::encodeName(root).toStdString();
     Settings settings = Settings::Defaults();
     settings.Environment.NifTerm = nativeRoot + "nifterm/";
-    auto frame = Frame(settings);
+    auto frame = ShownFrame(settings);
     QString startedIn;
     QString filter;
     QString answer;
@@ -867,7 +848,7 @@ void TestMainFrame::startupFileTriedOnce()
 {
     RecordedPrompts prompts;
     PromptsOverride use(prompts);
-    THakelClass frame(Settings::Defaults(), Window());
+    THakelClass frame(Settings::Defaults(), FramePlace(10, 20, 640, 400));
     frame.SetStartupFile("/tmp/none.stx");
     frame.show();
     frame.activateWindow();

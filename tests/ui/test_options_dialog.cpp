@@ -6,9 +6,11 @@
 #include "ui/help/help_window.h"
 #include "ui/option/options_dialog.h"
 
+#include "frame_fixture.h"
 #include "modal_driver.h"
 #include "screen_corner.h"
 #include "scripted_prompts.h"
+#include "text_literals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,13 +34,11 @@ using namespace rabesko;
 using rabesko::test::AskedPrompt;
 using rabesko::test::ScriptedPrompts;
 using rabesko::test::WhenModal;
+using test::FramePlace;
+using test::ShownFrame;
+using test::U;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 template <typename T> T* Child(QWidget* window, const QString& name)
 {
@@ -259,16 +259,6 @@ public:
         return false;
     }
 };
-
-WindowSettings FrameWindowSettings()
-{
-    WindowSettings w;
-    w.Left = 30;
-    w.Top = 40;
-    w.Width = 700;
-    w.Height = 500;
-    return w;
-}
 
 } // namespace
 
@@ -1023,8 +1013,8 @@ private slots:
         s.Tools.AppFile[4] = "\"/opt/My Tools/old\" %1";
         Harness h(s);
 
-        // Row 3 has a name: only its program changes, case and all, and the
-        // arguments go with the old program.
+        // Row 3 has a name: the chosen file, case and all, replaces the whole
+        // line, arguments included.
         h.browser.answers = {U("/opt/Tools/View")};
         h.button("Button63")->click();
         const FileChoice& asked = h.browser.asked[0];
@@ -1169,9 +1159,8 @@ private slots:
 
     void eachMenuItemOpensItsPage()
     {
-        THakelClass frame(Loaded(), FrameWindowSettings());
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const auto shown = ShownFrame(Loaded(), FramePlace(30, 40, 700, 500));
+        THakelClass& frame = *shown;
         const QRect outer = frame.frameGeometry();
         for (int i = 0; i < 6; ++i) {
             int page = -1;
@@ -1199,9 +1188,8 @@ private slots:
 
     void okFromTheFrameAppliesToolbarCaptionsAndToolsAtOnce()
     {
-        THakelClass frame(Loaded(), FrameWindowSettings());
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const auto shown = ShownFrame(Loaded(), FramePlace(30, 40, 700, 500));
+        THakelClass& frame = *shown;
         QVERIFY(frame.SpeedButton(1)->isHidden());
         QCOMPARE(frame.Menus().menuEI->text(), U("段下げ(&I)"));
 
@@ -1242,9 +1230,8 @@ private slots:
     void cancelFromTheFrameChangesNothing()
     {
         const Settings initial = Loaded();
-        THakelClass frame(initial, FrameWindowSettings());
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const auto shown = ShownFrame(initial, FramePlace(30, 40, 700, 500));
+        THakelClass& frame = *shown;
         WhenModal<THakelOClass>([&](THakelOClass* dialog) {
             Box(dialog, "CheckBox12")->setChecked(false);
             Box(dialog, "CheckBox401")->setChecked(true);

@@ -102,6 +102,22 @@ private slots:
         QVERIFY(!result.ok());
         QCOMPARE(*result.badIndex, std::size_t(6));
     }
+
+    // The message texts a box shows: places filled in order, values whole,
+    // also where Shift_JIS cannot hold them, and never searched themselves.
+    void messageTextsKeepTheirValues()
+    {
+        // A path with a character Shift_JIS cannot hold, as the box names it.
+        QCOMPARE(UiMessage("%s を開けません", {QStringLiteral(u"/tmp/é.stx")}),
+                 QStringLiteral(u"/tmp/é.stx") + UiText(" を開けません"));
+        // Two places: the character and its code, in that order.
+        QCOMPARE(
+            UiMessage("「%s」(U+%s) は表せません", {QStringLiteral(u"é"), QStringLiteral("00E9")}),
+            UiText("「é」(U+00E9) は表せません"));
+        QCOMPARE(UiMessage("%s と %s", {QStringLiteral("100%s"), QStringLiteral("b")}),
+                 QStringLiteral("100%s") + UiText(" と b"));
+        QCOMPARE(UiMessage("%s と %s", {QStringLiteral("a")}), UiText("a と %s"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestQtText)

@@ -7,8 +7,10 @@
 #include "ui/frame/nifterm_switch.h"
 #include "ui/frame/tools_menu.h"
 
+#include "frame_fixture.h"
 #include "null_document_window.h"
 #include "scripted_prompts.h"
+#include "text_literals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,8 @@
 #include <vector>
 
 using namespace rabesko;
+using test::ShownFrame;
+using test::U;
 
 namespace {
 
@@ -75,21 +79,6 @@ private:
     ToolLauncherOverride override_;
 };
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-WindowSettings Window()
-{
-    WindowSettings w;
-    w.Left = 10;
-    w.Top = 20;
-    w.Width = 640;
-    w.Height = 400;
-    return w;
-}
-
 // Settings whose tool n (1 to 6) has the given name and command line (UTF-8).
 struct Tool
 {
@@ -107,15 +96,6 @@ Settings WithTools(std::initializer_list<Tool> tools)
         s.Tools.AppFile[static_cast<std::size_t>(t.n - 1)] = Sjis(t.file);
     }
     return s;
-}
-
-std::unique_ptr<THakelClass> Frame(Settings settings)
-{
-    auto frame = std::make_unique<THakelClass>(std::move(settings), Window());
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get()))
-        qWarning("frame not exposed");
-    return frame;
 }
 
 FakeDocument* AddDocument(THakelClass& frame, const std::string& fileName)
@@ -195,7 +175,7 @@ void TestToolsMenu::init()
 
 void TestToolsMenu::noToolsHideTheSeparator()
 {
-    auto frame = Frame(WithTools({}));
+    auto frame = ShownFrame(WithTools({}));
     const MainMenuItems& m = frame->Menus();
     QVERIFY(!m.toolsSeparator->isVisible());
     for (QAction* item : m.menuR)
@@ -205,11 +185,11 @@ void TestToolsMenu::noToolsHideTheSeparator()
 
 void TestToolsMenu::onlyTheDefinedToolsAreShown()
 {
-    auto frame = Frame(WithTools({{4, "四番(&4)", "tool4"}}));
+    auto frame = ShownFrame(WithTools({{4, "四番(&4)", "tool4"}}));
     QCOMPARE(ToolEntries(*frame), (QStringList{"-", U("四番(&4)|Ctrl+4")}));
 
     // Entries 2 and 6; a name without a command line is no entry.
-    auto other = Frame(WithTools({{2, "Two", "two %1"}, {3, "Three", ""}, {6, "Six", "six"}}));
+    auto other = ShownFrame(WithTools({{2, "Two", "two %1"}, {3, "Three", ""}, {6, "Six", "six"}}));
     QCOMPARE(ToolEntries(*other), (QStringList{"-", "Two|Ctrl+2", "Six|Ctrl+6"}));
 }
 
@@ -217,14 +197,14 @@ void TestToolsMenu::captionsAsWritten()
 {
     // "&&" is one ampersand, "&" before a character its access key; an empty
     // name gives an item with an empty caption.
-    auto frame =
-        Frame(WithTools({{1, "&1 電卓&&関数電卓", "gnome-calculator"}, {2, "", "xdg-open %1"}}));
+    auto frame = ShownFrame(
+        WithTools({{1, "&1 電卓&&関数電卓", "gnome-calculator"}, {2, "", "xdg-open %1"}}));
     QCOMPARE(ToolEntries(*frame), (QStringList{"-", U("&1 電卓&&関数電卓|Ctrl+1"), "|Ctrl+2"}));
 }
 
 void TestToolsMenu::updateAfterTheSettingsChange()
 {
-    auto frame = Frame(WithTools({{1, "One", "one"}, {5, "Five", "five"}}));
+    auto frame = ShownFrame(WithTools({{1, "One", "one"}, {5, "Five", "five"}}));
     frame->settings().Tools.AppFile[0].clear();
     frame->settings().Tools.AppName[4] = "FIVE";
     frame->settings().Tools.AppFile[2] = "three";
@@ -241,7 +221,7 @@ void TestToolsMenu::updateAfterTheSettingsChange()
 void TestToolsMenu::fileNameAsTheFileSystemNamesIt()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{2, "Edit", "xdg-open %1"}}));
+    auto frame = ShownFrame(WithTools({{2, "Edit", "xdg-open %1"}}));
     // Case, blanks and characters Shift_JIS cannot hold all reach the tool.
     const std::string name = "/tmp/My Docs/Caf\xC3\xA9 \xE6\x97\xA5\xE8\xA8\x98.STX";
     AddDocument(*frame, name);
@@ -254,7 +234,7 @@ void TestToolsMenu::fileNameAsTheFileSystemNamesIt()
 void TestToolsMenu::noDocumentGivesNoFileArgument()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{2, "Edit", "xdg-open %1"}, {3, "Q", "tool \"%1\" x"}}));
+    auto frame = ShownFrame(WithTools({{2, "Edit", "xdg-open %1"}, {3, "Q", "tool \"%1\" x"}}));
     frame->menuR1Click(1);
     frame->menuR1Click(2);
     QCOMPARE(recorded.launches.size(), std::size_t{2});
@@ -270,7 +250,7 @@ void TestToolsMenu::noDocumentGivesNoFileArgument()
 void TestToolsMenu::selectionOfTheFocusedField()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "T", "tool --text=%2 %1"}}));
+    auto frame = ShownFrame(WithTools({{1, "T", "tool --text=%2 %1"}}));
     FakeDocument* doc = AddDocument(*frame, "/m/a.stx");
     doc->title->setText(U("件名のテスト"));
     doc->title->setFocus();
@@ -288,7 +268,7 @@ void TestToolsMenu::selectionOfTheFocusedField()
 void TestToolsMenu::selectionOfTheBody()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "T", "tool %2"}}));
+    auto frame = ShownFrame(WithTools({{1, "T", "tool %2"}}));
     FakeDocument* doc = AddDocument(*frame, "/m/a.stx");
     doc->body->setPlainText(U("一行目\n二行目\n三行目"));
     doc->body->setFocus();
@@ -305,7 +285,7 @@ void TestToolsMenu::selectionOfTheBody()
 void TestToolsMenu::noSelectionOutsideADocument()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "T", "tool %2 %1"}}));
+    auto frame = ShownFrame(WithTools({{1, "T", "tool %2 %1"}}));
     // A child window that is no document, such as the child-window standard.
     auto* other = new QLineEdit;
     QMdiSubWindow* sub = frame->ClientArea()->addSubWindow(other);
@@ -320,7 +300,7 @@ void TestToolsMenu::noSelectionOutsideADocument()
 void TestToolsMenu::clipboardText()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "T", "tool %3"}}));
+    auto frame = ShownFrame(WithTools({{1, "T", "tool %3"}}));
     QGuiApplication::clipboard()->setText(U("引用\r\nもう一行\n"));
     frame->menuR1Click(0);
     QCOMPARE(recorded.launches.size(), std::size_t{1});
@@ -330,7 +310,7 @@ void TestToolsMenu::clipboardText()
 void TestToolsMenu::clipboardWithoutText()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "T", "tool -a%3 %3"}}));
+    auto frame = ShownFrame(WithTools({{1, "T", "tool -a%3 %3"}}));
     auto* data = new QMimeData;
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -344,7 +324,7 @@ void TestToolsMenu::clipboardWithoutText()
 void TestToolsMenu::textsWithoutMarks()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "T", "tool %2 %3"}}));
+    auto frame = ShownFrame(WithTools({{1, "T", "tool %2 %3"}}));
     FakeDocument* doc = AddDocument(*frame, "/m/a.stx");
     // 纊 by its second code (the mark U+FE01 after it) and the stray byte
     // 0xFF, as the body holds them.
@@ -374,7 +354,7 @@ void TestToolsMenu::hostileTextsStayOneArgument()
 {
     QFETCH(QString, text);
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "T", "tool %2 -x"}, {2, "C", "tool \"--in=%3\" -y"}}));
+    auto frame = ShownFrame(WithTools({{1, "T", "tool %2 -x"}, {2, "C", "tool \"--in=%3\" -y"}}));
     FakeDocument* doc = AddDocument(*frame, "/m/a.stx");
     SelectAll(doc->title, text);
     QGuiApplication::clipboard()->setText(text);
@@ -389,7 +369,7 @@ void TestToolsMenu::hostileTextsStayOneArgument()
 void TestToolsMenu::longSelectionIsCut()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "T", "tool %2 -x"}}));
+    auto frame = ShownFrame(WithTools({{1, "T", "tool %2 -x"}}));
     FakeDocument* doc = AddDocument(*frame, "/m/a.stx");
     doc->body->setPlainText(QString(300, QLatin1Char('a')));
     doc->body->setFocus();
@@ -403,7 +383,7 @@ void TestToolsMenu::longSelectionIsCut()
 void TestToolsMenu::shortcutsStartTheirTool()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{1, "One", "one"}, {6, "Six", "six %1"}}));
+    auto frame = ShownFrame(WithTools({{1, "One", "one"}, {6, "Six", "six %1"}}));
     AddDocument(*frame, "/m/a.stx");
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
@@ -420,7 +400,7 @@ void TestToolsMenu::shortcutsStartTheirTool()
 void TestToolsMenu::emptyLineStartsNothing()
 {
     RecordedLaunches recorded;
-    auto frame = Frame(WithTools({{2, "Blank", "   "}, {3, "Quotes", "\"\" x"}}));
+    auto frame = ShownFrame(WithTools({{2, "Blank", "   "}, {3, "Quotes", "\"\" x"}}));
     for (int tool = 0; tool < 6; ++tool)
         frame->menuR1Click(tool);
     frame->menuR1Click(-1);
@@ -436,7 +416,7 @@ void TestToolsMenu::realStartPassesTheNameWhole()
     QVERIFY(dir.isValid());
     const QString name = QStringLiteral("a b; touch x $(touch y) `touch z`.stx");
     const QString path = dir.filePath(name);
-    auto frame = Frame(WithTools({{1, "Touch", "touch %1"}}));
+    auto frame = ShownFrame(WithTools({{1, "Touch", "touch %1"}}));
     AddDocument(*frame, QFile::encodeName(path).toStdString());
     frame->menuR1Click(0);
     QTRY_VERIFY(QFile::exists(path));
@@ -453,7 +433,8 @@ void TestToolsMenu::programThatCannotStartIsNamed()
     const QString touched = dir.filePath(QStringLiteral("started"));
     const std::string calculator = "\"" + missing.toStdString() + "\" %1";
     const std::string touch = "touch " + touched.toStdString();
-    auto frame = Frame(WithTools({{1, "Calc", calculator.c_str()}, {2, "Touch", touch.c_str()}}));
+    auto frame =
+        ShownFrame(WithTools({{1, "Calc", calculator.c_str()}, {2, "Touch", touch.c_str()}}));
     AddDocument(*frame, "/m/a.stx");
 
     // Advice that names the program as the line gives it; the frame goes on.
@@ -473,7 +454,7 @@ void TestToolsMenu::programThatCannotStartIsNamed()
 
 void TestToolsMenu::switchWithoutX11DoesNothing()
 {
-    auto frame = Frame(WithTools({}));
+    auto frame = ShownFrame(WithTools({}));
     QVERIFY(!SwitchToNifTerm());
     frame->Menus().menuWN->trigger();
 }

@@ -1,7 +1,9 @@
 #include "core/errors.h"
 #include "core/window_arrangement.h"
 #include "document_test_support.h"
+#include "frame_fixture.h"
 #include "scripted_prompts.h"
+#include "text_literals.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/document_window.h"
@@ -23,28 +25,11 @@
 #include <vector>
 
 using namespace rabesko;
+using test::FramePlace;
+using test::ShownFrame;
+using test::U;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-// A document window that records what the window menu asks of it.
-class FakeDocument : public NullDocumentWindow
-{
-public:
-    int rulerCalls = 0;
-    bool ruler = true;
-
-    bool RulerShown() const override { return ruler; }
-    void ShowRuler(bool shown) override
-    {
-        ruler = shown;
-        ++rulerCalls;
-    }
-};
 
 // A child whose close handling the test decides: it may refuse, or fail.
 class Child : public QMdiSubWindow
@@ -66,16 +51,7 @@ protected:
 
 std::unique_ptr<THakelClass> Frame(Settings settings = Settings::Defaults())
 {
-    WindowSettings w;
-    w.Left = 0;
-    w.Top = 0;
-    w.Width = 1000;
-    w.Height = 760;
-    auto frame = std::make_unique<THakelClass>(std::move(settings), w);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get()))
-        qWarning("frame not exposed");
-    return frame;
+    return ShownFrame(std::move(settings), FramePlace(0, 0, 1000, 760));
 }
 
 QMdiSubWindow* Add(THakelClass& frame, const QString& title, QWidget* content = nullptr)
@@ -283,7 +259,7 @@ void TestWindowMenu::cascadeAlone()
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = false;
     auto frame = Frame(settings);
-    auto* doc = new FakeDocument;
+    auto* doc = new RulerDocument;
     Add(*frame, QStringLiteral("A.STX"), doc)->showMaximized();
     QMdiSubWindow* icon = Add(*frame, QStringLiteral("I.STX"));
     icon->showMinimized();
@@ -375,9 +351,9 @@ void TestWindowMenu::cascadeSizesTheActiveDocument()
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = false;
     auto frame = Frame(settings);
-    Add(*frame, QStringLiteral("A.STX"), new FakeDocument);
-    Add(*frame, QStringLiteral("B.STX"), new FakeDocument);
-    auto* doc = new FakeDocument;
+    Add(*frame, QStringLiteral("A.STX"), new RulerDocument);
+    Add(*frame, QStringLiteral("B.STX"), new RulerDocument);
+    auto* doc = new RulerDocument;
     QMdiSubWindow* active = Add(*frame, QStringLiteral("C.STX"), doc);
 
     frame->menuWCClick();
@@ -394,7 +370,7 @@ void TestWindowMenu::cascadeSizesTheActiveDocument()
     // Only the active document's ruler follows the standard.
     for (QMdiSubWindow* sub : stack)
         if (sub != active)
-            QCOMPARE(static_cast<FakeDocument*>(sub->widget())->rulerCalls, 0);
+            QCOMPARE(static_cast<RulerDocument*>(sub->widget())->rulerCalls, 0);
 }
 
 void TestWindowMenu::cascadeWithMaximiseKeepsTheCascadedSize()
@@ -406,8 +382,8 @@ void TestWindowMenu::cascadeWithMaximiseKeepsTheCascadedSize()
     settings.ChildWindow.Hieght = 230;
     settings.ChildWindow.Ruler = true;
     auto frame = Frame(settings);
-    Add(*frame, QStringLiteral("A.STX"), new FakeDocument);
-    auto* doc = new FakeDocument;
+    Add(*frame, QStringLiteral("A.STX"), new RulerDocument);
+    auto* doc = new RulerDocument;
     doc->ruler = false;
     QMdiSubWindow* active = Add(*frame, QStringLiteral("B.STX"), doc);
     active->showMaximized();
@@ -427,7 +403,7 @@ void TestWindowMenu::cascadeRestoresAMaximisedDocument()
     settings.ChildWindow.Width = 410;
     settings.ChildWindow.Hieght = 230;
     auto frame = Frame(settings);
-    QMdiSubWindow* active = Add(*frame, QStringLiteral("A.STX"), new FakeDocument);
+    QMdiSubWindow* active = Add(*frame, QStringLiteral("A.STX"), new RulerDocument);
     active->showMaximized();
     frame->menuWCClick();
     QVERIFY(!active->isMaximized());

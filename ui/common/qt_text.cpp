@@ -1,5 +1,7 @@
 #include "ui/common/qt_text.h"
 
+#include "core/message_text.h"
+
 #include <QStringView>
 
 namespace rabesko {
@@ -88,6 +90,11 @@ EncodeResult ClipboardToSjis(const QString& text)
 QString TextForOtherPrograms(std::string_view bytes)
 {
     return ToQString(DecodeBodyForOtherPrograms(bytes));
+}
+
+QString UiMessage(std::string_view utf8, std::initializer_list<QString> values)
+{
+    return FillMessage<QString>(utf8, values, UiText);
 }
 
 } // namespace rabesko

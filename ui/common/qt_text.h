@@ -6,6 +6,7 @@
 #include "core/codec.h"
 
 #include <QString>
+#include <initializer_list>
 #include <string_view>
 
 namespace rabesko {
@@ -38,5 +39,10 @@ inline QString UiText(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+// A message text from messages.h with its "%s" places filled in order
+// (FillMessage, core/message_text.h), the values kept as given: also the
+// characters Shift_JIS cannot hold, which some messages are about.
+QString UiMessage(std::string_view utf8, std::initializer_list<QString> values);
 
 } // namespace rabesko

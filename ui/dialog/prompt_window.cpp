@@ -116,9 +116,9 @@ THakelXClass::THakelXClass(Panel panel, QWidget* frame, Settings* settings)
         PlaceCentredOver(this, frame);
 }
 
-QPoint THakelXClass::PlaceNear(const QRect& mainOuter)
+QPoint THakelXClass::PlaceNear(const QRect& ownerOuter)
 {
-    return {mainOuter.left() + 16, mainOuter.top() + 64};
+    return {ownerOuter.left() + 16, ownerOuter.top() + 64};
 }
 
 QWidget* THakelXClass::BuildPanel1()
@@ -229,9 +229,7 @@ void THakelXClass::ConfirmIndent()
     const QString text = indentField_->text();
     const std::optional<int> value = DigitsValue(text);
     if (!value) {
-        QString message = UiText(msg::kNotAnInteger);
-        message.replace(QStringLiteral("%s"), text);
-        Prompts().ReportError(this, message);
+        Prompts().ReportError(this, UiMessage(msg::kNotAnInteger, {text}));
         return; // the window stays open
     }
     settings_->Environment.Indent = static_cast<std::uint8_t>(*value);

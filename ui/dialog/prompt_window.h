@@ -72,8 +72,8 @@ public:
     THakelXClass(Panel panel, QWidget* frame, Settings* settings = nullptr);
 
     // The place of the New and open-reservation prompts by the main window's
-    // outer bounds (the others are centred over it).
-    static QPoint PlaceNear(const QRect& mainOuter);
+    // outer bounds, OwnerOuter (the others are centred over it).
+    static QPoint PlaceNear(const QRect& ownerOuter);
 
     Panel ShownPanel() const { return panel_; }
     std::optional<NewKind> ChosenKind() const { return kind_; }

@@ -397,9 +397,9 @@ bool THakelEClass::FormCloseQuery()
 {
     if (!rabesko::IsModified(doc_))
         return true;
-    QString text =
-        UiText(doc_.pendingReservation ? msg::kCloseQuestionReserved : msg::kCloseQuestion);
-    text.replace(text.indexOf(QStringLiteral("%s")), 2, windowTitle());
+    const QString text =
+        UiMessage(doc_.pendingReservation ? msg::kCloseQuestionReserved : msg::kCloseQuestion,
+                  {windowTitle()});
     switch (
         Prompts().AskYesNoCancel(this, UiText(msg::kCloseCaption), text, MessageIcon::Warning)) {
     case MessageAnswer::Yes:
@@ -514,11 +514,9 @@ void THakelEClass::RefuseUnholdable(const Unholdable& bad, std::string_view capt
         edit->setSelection(static_cast<int>(bad.index), static_cast<int>(bad.length));
     }
     const char32_t code = character.isEmpty() ? 0 : character.toUcs4().value(0);
-    QString text = UiText(textUtf8);
-    text.replace(text.indexOf(QStringLiteral("%s")), 2, character);
-    text.replace(text.indexOf(QStringLiteral("%s")), 2,
-                 QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
-    Prompts().Refuse(this, UiText(captionUtf8), text);
+    const QString hex =
+        QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0');
+    Prompts().Refuse(this, UiText(captionUtf8), UiMessage(textUtf8, {character, hex}));
 }
 
 bool THakelEClass::SyncOrRefuse(std::string_view captionUtf8, std::string_view textUtf8)

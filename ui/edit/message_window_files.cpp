@@ -149,9 +149,8 @@ std::optional<std::string> THakelEClass::ChooseSaveAsPath()
         // A read-only file is never a target; the user chooses again.
         if (ReadOnlyCheck(path, status_))
             continue;
-        QString question = UiText(msg::kOverwriteQuestion);
-        question.replace(question.indexOf(QStringLiteral("%s")), 2,
-                         FromSjis(PathText(AbsolutePath(path))));
+        const QString question =
+            UiMessage(msg::kOverwriteQuestion, {FromSjis(PathText(AbsolutePath(path)))});
         if (Prompts().Ask(this, UiText(msg::kSaveAsCaption), question, MessageIcon::Warning))
             return path;
     }

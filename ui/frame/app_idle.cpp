@@ -17,6 +17,22 @@
 
 namespace rabesko {
 
+namespace {
+
+// The one place that knows Qt's private classes by name.  Qt's editors blink
+// their caret by a timer of a private text control (QWidgetTextControl behind
+// QTextEdit and QPlainTextEdit, QWidgetLineControl behind QLineEdit), and Qt
+// offers no public way to tell that timer from others.  Should a Qt release
+// rename them, their timer events count as other events: every blink then
+// brings a refresh, which finds nothing to change (more work, never a wrong
+// state).
+bool BlinksACaret(const QObject* watched)
+{
+    return watched->inherits("QWidgetTextControl") || watched->inherits("QWidgetLineControl");
+}
+
+} // namespace
+
 AppIdle::AppIdle(THakelClass& frame) : QObject(&frame), frame_(frame)
 {
     readLockKeys_ = [this] { return lamps_.Read(); };
@@ -41,10 +57,8 @@ bool AppIdle::eventFilter(QObject* watched, QEvent* e)
         ++displayEvents_;
         return false;
     case QEvent::Timer:
-        // Qt's editors blink their caret by a timer of their text control,
-        // whose other timers only end a click sequence.  (Where the program
-        // comes from, the system blinks the caret with no message to it.)
-        if (watched->inherits("QWidgetTextControl") || watched->inherits("QWidgetLineControl")) {
+        // The text controls' other timers only end a click sequence.
+        if (BlinksACaret(watched)) {
             ++displayEvents_;
             return false;
         }

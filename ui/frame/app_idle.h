@@ -1,7 +1,10 @@
 // AppIdle: after every burst of events, in every event loop (modal ones
 // too), the status panels and the enabled document commands are brought in
 // line with the active child window.  It changes only what differs, so a
-// program with nothing to do does no work and repaints nothing.
+// program with nothing to do does no work and repaints nothing.  Telling a
+// blinking caret from other events rests on two of Qt's private class names,
+// kept in one place in app_idle.cpp (BlinksACaret) with what happens when
+// they change.
 #pragma once
 
 #include "core/command_state.h"

@@ -310,8 +310,7 @@ void THakelClass::menuFOClick()
 
     const EncodeResult folder = ToSjis(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
     if (!folder.ok()) {
-        Prompts().Refuse(this, UiText(msg::kOpenCaption),
-                         UiText(msg::kPathNotHoldable).replace(QStringLiteral("%s"), path));
+        Prompts().Refuse(this, UiText(msg::kOpenCaption), UiMessage(msg::kPathNotHoldable, {path}));
         return;
     }
     directory = folder.bytes;
@@ -458,9 +457,8 @@ void THakelClass::menuONClick()
 
     const EncodeResult name = ToSjis(chosen->family());
     if (!name.ok()) {
-        Prompts().Refuse(
-            this, UiText(msg::kFontCaption),
-            UiText(msg::kFontNameNotHoldable).replace(QStringLiteral("%s"), chosen->family()));
+        Prompts().Refuse(this, UiText(msg::kFontCaption),
+                         UiMessage(msg::kFontNameNotHoldable, {chosen->family()}));
         return;
     }
     fontName_ = name.bytes;

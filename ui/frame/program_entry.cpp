@@ -40,7 +40,7 @@ private:
 
 QString WithPath(std::string_view text, const std::string& file)
 {
-    return UiText(text).replace(QStringLiteral("%s"), QString::fromUtf8(file));
+    return UiMessage(text, {QString::fromUtf8(file)});
 }
 
 // Why `file` (absolute) is not handed over, if it is not: the running instance

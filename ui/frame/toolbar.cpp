@@ -21,7 +21,8 @@ namespace rabesko {
 
 namespace {
 
-struct ButtonSpec
+// One toolbar button: its hint, glyph, state at start and command.
+struct ButtonRow
 {
     const char* hint;
     const char* glyph; // file name under :/toolbar/
@@ -31,7 +32,7 @@ struct ButtonSpec
 
 // SpeedButton1 to SpeedButton22.  Both faces of a paired slot run the same
 // command.
-const ButtonSpec kButtons[kToolButtonCount] = {
+const ButtonRow kButtons[kToolButtonCount] = {
     {"新規作成", "new", true, &THakelClass::menuFNClick},
     {"予約を開く", "open_reservation", true, &THakelClass::menuFRClick},
     {"開く", "open", true, &THakelClass::menuFOClick},
@@ -78,15 +79,15 @@ void THakelClass::CreateToolBar()
     bevel1_ = bevel;
 
     for (std::size_t i = 0; i < kToolButtonCount; ++i) {
-        const ButtonSpec& spec = kButtons[i];
+        const ButtonRow& row = kButtons[i];
         auto* button = new QToolButton(panel1_);
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
-        button->setToolTip(UiText(spec.hint));
+        button->setToolTip(UiText(row.hint));
         // QIcon reads the file only when the button is first painted.
-        button->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(spec.glyph))));
+        button->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(row.glyph))));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setEnabled(spec.enabledAtStart);
-        connect(button, &QToolButton::clicked, this, spec.handler);
+        button->setEnabled(row.enabledAtStart);
+        connect(button, &QToolButton::clicked, this, row.handler);
         speedButtons_[i] = button;
     }
 }

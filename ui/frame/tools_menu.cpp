@@ -140,7 +140,7 @@ void THakelClass::menuR1Click(int tool)
     // told which one, and nothing else changes.
     if (!CurrentToolLauncher()(program, arguments))
         Prompts().Advise(this, UiText(msg::kToolCaption),
-                         UiText(msg::kToolNotStarted).replace(QStringLiteral("%s"), program));
+                         UiMessage(msg::kToolNotStarted, {program}));
 }
 
 } // namespace rabesko

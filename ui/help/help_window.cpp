@@ -110,9 +110,7 @@ void HelpWindow::LoadTopic(int context)
         currentTopic_ = context;
         return;
     }
-    QString text = UiText(msg::kHelpTopicMissing);
-    text.replace(QStringLiteral("%s"), QString::number(context));
-    browser_->setPlainText(text);
+    browser_->setPlainText(UiMessage(msg::kHelpTopicMissing, {QString::number(context)}));
     currentTopic_ = 0;
 }
 

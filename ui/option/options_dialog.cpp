@@ -33,11 +33,6 @@ FileBrowser& DesktopBrowser()
     return browser;
 }
 
-QString WithValue(std::string_view utf8, const QString& value)
-{
-    return UiText(utf8).replace(QStringLiteral("%s"), value);
-}
-
 void Run(const std::function<void()>& effect)
 {
     if (effect)
@@ -276,8 +271,9 @@ bool THakelOClass::FieldsAreStorable()
         const auto length = static_cast<int>(encoded.badLength);
         ShowField(f.field);
         f.field->setSelection(start, length);
-        Prompts().Refuse(this, UiText(msg::kOptionsCaption),
-                         WithValue(msg::kCharacterNotHoldable, f.field->text().mid(start, length)));
+        Prompts().Refuse(
+            this, UiText(msg::kOptionsCaption),
+            UiMessage(msg::kCharacterNotHoldable, {f.field->text().mid(start, length)}));
         return false;
     }
     return true;
@@ -299,7 +295,7 @@ bool THakelOClass::TakePath(const QString& chosen, std::string& path)
     std::optional<std::string> held = PathFromNative(QFile::encodeName(chosen).toStdString());
     if (!held) {
         Prompts().Refuse(this, UiText(msg::kBrowseCaption),
-                         WithValue(msg::kPathNotStorable, chosen));
+                         UiMessage(msg::kPathNotStorable, {chosen}));
         return false;
     }
     path = std::move(*held);
@@ -310,7 +306,7 @@ bool THakelOClass::PathFits(const std::string& text, const QString& chosen)
 {
     if (text.size() <= kSettingBytes)
         return true;
-    Prompts().Refuse(this, UiText(msg::kBrowseCaption), WithValue(msg::kPathTooLong, chosen));
+    Prompts().Refuse(this, UiText(msg::kBrowseCaption), UiMessage(msg::kPathTooLong, {chosen}));
     return false;
 }
 

@@ -10,9 +10,6 @@
 
 namespace rabesko {
 
-// The settings hold strings of at most 255 bytes.
-inline constexpr std::size_t kSettingBytes = 255;
-
 // Keeps a field within a number of Shift_JIS bytes.  An edit that would go
 // beyond it is refused, but one that shortens a text already too long (as
 // loaded) is always taken, so that such a text can still be mended.
