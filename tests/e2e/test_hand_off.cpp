@@ -788,7 +788,11 @@ void TestHandOff::nameThatCannotBeHandedOverIsRefused()
     const std::string stamp = settings_->ReadLastOpen();
 
     {
+        // Refused before the program has an application object: the message
+        // waits for Start, which shows it.
         ProgramEntry later(*settings_, clock_, GuardOptions());
+        QVERIFY(!later.HandOff(Native(path)));
+        QVERIFY(prompts_.asked.empty());
         QCOMPARE(later.Start(Native(path)), std::optional<int>(1));
     }
     QCOMPARE(prompts_.asked.size(), std::size_t{1});
