@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -286,6 +287,10 @@ void TestHandOff::StartFirst(const std::string& file)
     entry_ = std::make_unique<ProgramEntry>(*settings_, clock_, GuardOptions());
     QVERIFY2(!entry_->Start(file).has_value(), "not the first instance");
     QVERIFY(Frame() != nullptr);
+    // The start-up file has been tried before the frame was first exposed,
+    // so that its first paint shows it.
+    QVERIFY(Frame()->StartupFile().empty());
+    QVERIFY(Frame()->windowHandle() != nullptr && !Frame()->windowHandle()->isExposed());
     handOffs_ = std::make_unique<QSignalSpy>(entry_->Guard(), &SingleInstance::handOff);
     QVERIFY(QTest::qWaitForWindowActive(Frame(), kWaitMs));
 }
@@ -809,7 +814,11 @@ void TestHandOff::nameThatCannotBeHandedOverIsRefused()
     const std::string stamp = settings_->ReadLastOpen();
 
     {
+        // Refused before the program has an application object: the message
+        // waits for Start, which shows it.
         ProgramEntry later(*settings_, clock_, GuardOptions());
+        QVERIFY(!later.HandOff(Native(path)));
+        QVERIFY(prompts_.asked.empty());
         QCOMPARE(later.Start(Native(path)), std::optional<int>(1));
     }
     QCOMPARE(prompts_.asked.size(), std::size_t{1});

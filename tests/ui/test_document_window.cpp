@@ -751,9 +751,17 @@ void TestDocumentWindow::layoutFollowsTheDocumentFont()
     QCOMPARE(w->Edit1()->width(), 41 * small.width());
     QCOMPARE(w->Edit2()->width(), 6 * small.width());
 
+    // The font changes while another window is active: this one takes it
+    // when it is activated again.
+    f.frame->menuFNRClick();
+    THakelEClass* other = f.Active();
+    QVERIFY(other != w);
     ChooseLargerFont(f);
     const QSize big = CharacterCell(f.frame->DocumentFont());
     QVERIFY(big.width() > small.width());
+    QCOMPARE(other->Edit1()->width(), 41 * big.width());
+    f.frame->ClientArea()->setActiveSubWindow(w);
+    QTRY_COMPARE(f.Active(), w);
     QCOMPARE(w->Edit1()->width(), 41 * big.width());
     QCOMPARE(w->Edit2()->width(), 6 * big.width());
     QCOMPARE(w->Edit1()->x(), w->Label(1)->x() + w->Label(1)->width() + 2);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -740,10 +741,19 @@ void TestMainFrame::windowSettingsRoundTrip()
     QVERIFY(!got.StatusBar);
     QCOMPARE(got.FontName, window.FontName);
     QCOMPARE(got.FontSize, window.FontSize);
-    // An absent family falls back to the packaged one, at an even pixel size.
-    QCOMPARE(frame.DocumentFont().families(),
-             (QStringList{U("FixedSys"), QString::fromLatin1(kFallbackFontFamily)}));
+    // An absent family falls back to the packaged one, at an even pixel size;
+    // the font names the fallback alone, so that Qt does not look for the
+    // absent family again on every use.
+    const QString fallback = QString::fromLatin1(kFallbackFontFamily);
+    QCOMPARE(frame.DocumentFont().families(), QStringList{fallback});
+    QCOMPARE(QFontInfo(frame.DocumentFont()).family(), fallback);
     QCOMPARE(frame.DocumentFont().pixelSize() % 2, 0);
+    // An installed family (packaged with the fallback) is the one used.
+    window.FontName = "BIZ UDPGothic";
+    THakelClass installed(Settings::Defaults(), window);
+    QCOMPARE(installed.DocumentFont().families(), (QStringList{U("BIZ UDPGothic"), fallback}));
+    QCOMPARE(QFontInfo(installed.DocumentFont()).family(), U("BIZ UDPGothic"));
+    QCOMPARE(installed.CurrentWindowSettings().FontName, std::string("BIZ UDPGothic"));
 
     window.Maximize = true;
     THakelClass maximised(Settings::Defaults(), window);

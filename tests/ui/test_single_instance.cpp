@@ -81,14 +81,17 @@ void Restore(const char* name, const QByteArray& value)
 class LaterStart
 {
 public:
+    // `alone`: the hand-off alone (HandOff), as before the application exists.
     LaterStart(
-        const QString& folder, const QByteArray& name, std::function<void()> beforeHandOff = [] {})
+        const QString& folder, const QByteArray& name, std::function<void()> beforeHandOff = [] {},
+        bool alone = false)
         : role_(promise_.get_future())
     {
-        thread_.reset(QThread::create([this, folder, name, beforeHandOff] {
+        thread_.reset(QThread::create([this, folder, name, beforeHandOff, alone] {
             try {
                 SingleInstance later(InFolder(folder));
-                promise_.set_value(later.Start(name, beforeHandOff));
+                promise_.set_value(alone ? later.HandOff(name, beforeHandOff)
+                                         : later.Start(name, beforeHandOff));
             } catch (...) {
                 promise_.set_exception(std::current_exception());
             }
@@ -201,6 +204,37 @@ private slots:
         QVERIFY(!endedBeforeTaken);
         QTRY_VERIFY(ConnectionsSettled(first));
         QCOMPARE(handed.count(), 1);
+    }
+
+    // A later start asks before it has an application object: with no
+    // instance running it leaves neither folder, lock nor socket, and Start
+    // decides.
+    void handOffAloneLeavesTheRoleToStart()
+    {
+        {
+            SingleInstance probe(InFolder(folder_));
+            bool recorded = false;
+            QCOMPARE(probe.HandOff("/a", [&] { recorded = true; }), Role::Unguarded);
+            QVERIFY(!QFileInfo::exists(folder_));
+            QVERIFY(::mkdir(QFile::encodeName(folder_).constData(), 0700) == 0);
+            QCOMPARE(probe.HandOff("/a", [&] { recorded = true; }), Role::First);
+            QVERIFY(!recorded);
+            QVERIFY(!QFileInfo::exists(probe.LockPath()));
+            QVERIFY(!QFileInfo::exists(probe.SocketPath()));
+            QCOMPARE(probe.Start({}, [] {}), Role::First);
+        }
+        SingleInstance first(InFolder(folder_));
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        first.BeginTaking();
+        QSignalSpy handed(&first, &SingleInstance::handOff);
+        std::atomic<bool> recorded = false;
+        LaterStart later(
+            folder_, "/b", [&] { recorded = true; }, true);
+        QTRY_VERIFY(later.Done());
+        QCOMPARE(later.Get(), Role::HandedOff);
+        QVERIFY(recorded);
+        QCOMPARE(handed.count(), 1);
+        QCOMPARE(handed[0][0].toByteArray(), QByteArray("/b"));
     }
 
     void handOffsWaitUntilTheFirstTakesThem()

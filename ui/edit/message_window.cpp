@@ -204,6 +204,11 @@ void THakelEClass::BuildControls()
 void THakelEClass::FontChange()
 {
     const QFont& font = frame_.DocumentFont();
+    const TemplateKind shown = ShownTemplate();
+    if (laidOutFont_ == font && laidOutTemplate_ == shown)
+        return;
+    laidOutFont_ = font;
+    laidOutTemplate_ = shown;
     const QSize cell = CharacterCell(font);
     const int w = cell.width();
     const int h = cell.height();

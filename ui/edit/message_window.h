@@ -234,6 +234,10 @@ private:
     // The window lost its activation because the program did: getting it
     // back is no activation of the window among the frame's children.
     bool leftWithProgram_ = false;
+    // What the controls were last laid out for; FontChange lays them out
+    // again only when the font or the template shown has changed since.
+    std::optional<QFont> laidOutFont_;
+    TemplateKind laidOutTemplate_ = TemplateKind::Plain;
 
     QWidget* client_ = nullptr;
     QWidget* panel1_ = nullptr;

@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QWindow>
+#include <utility>
 
 namespace rabesko {
 
@@ -19,13 +21,46 @@ namespace {
 // which the event loop paints next anyway.  Painting after every line made a
 // 400-line command spend nine tenths of its time repainting the status bar.
 constexpr qint64 kStatusPaintIntervalMs = 100;
+// The wait cursor comes up once an operation has run this long: one that ends
+// sooner is over before it could be seen, and the first wait cursor of a run
+// loads the cursor theme.
+constexpr qint64 kWaitCursorDelayMs = 100;
 
-// Since the operation began or its status was last painted; one for all
-// windows, as there is one operation at a time.
-QElapsedTimer& StatusClock()
+// The operation in progress; one for all windows, as there is one operation
+// at a time.
+struct Operation
 {
-    static QElapsedTimer clock;
-    return clock;
+    // Since the operation began.
+    QElapsedTimer started;
+    // Since the operation began or its status was last painted.
+    QElapsedTimer painted;
+    int busy = 0;
+    bool cursorShown = false;
+};
+
+Operation& CurrentOperation()
+{
+    static Operation operation;
+    return operation;
+}
+
+// Whether the frame is on screen: before its first paint (the start-up file
+// opens then) nothing of the program can be seen, so there is neither a
+// status to paint nor a pointer over it to change.
+bool OnScreen(const THakelClass& frame)
+{
+    const QWindow* window = frame.windowHandle();
+    return window != nullptr && window->isExposed();
+}
+
+void ShowWaitCursorWhenDue(const THakelClass& frame)
+{
+    Operation& operation = CurrentOperation();
+    if (operation.busy == 0 || operation.cursorShown ||
+        !operation.started.hasExpired(kWaitCursorDelayMs) || !OnScreen(frame))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    operation.cursorShown = true;
 }
 
 } // namespace
@@ -38,8 +73,9 @@ void WindowStatus::ShowStatus(std::string_view label, std::string_view fileName)
     QLabel* panel = frame_.StatusBar().Panel4;
     if (panel->text() != text)
         panel->setText(text);
-    QElapsedTimer& clock = StatusClock();
-    if (clock.isValid() && !clock.hasExpired(kStatusPaintIntervalMs))
+    ShowWaitCursorWhenDue(frame_);
+    QElapsedTimer& clock = CurrentOperation().painted;
+    if ((clock.isValid() && !clock.hasExpired(kStatusPaintIntervalMs)) || !OnScreen(frame_))
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     clock.restart();
@@ -47,14 +83,20 @@ void WindowStatus::ShowStatus(std::string_view label, std::string_view fileName)
 
 void WindowStatus::BeginBusy()
 {
-    // The outermost busy cursor marks the start of an operation.
-    if (QApplication::overrideCursor() == nullptr)
-        StatusClock().restart();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The outermost call marks the start of an operation.
+    Operation& operation = CurrentOperation();
+    if (operation.busy++ == 0) {
+        operation.started.restart();
+        operation.painted.restart();
+    }
+    ShowWaitCursorWhenDue(frame_);
 }
 
 void WindowStatus::EndBusy()
 {
+    Operation& operation = CurrentOperation();
+    if (--operation.busy > 0 || !std::exchange(operation.cursorShown, false))
+        return;
     QApplication::restoreOverrideCursor();
 }
 

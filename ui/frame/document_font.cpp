@@ -1,5 +1,6 @@
 #include "ui/frame/document_font.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,7 +23,14 @@ QFont MakeDocumentFont(const QString& family, double points)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         dpi = screen->logicalDotsPerInchY();
     QFont font;
-    font.setFamilies({family, QString::fromLatin1(kFallbackFontFamily)});
+    const QString fallback = QString::fromLatin1(kFallbackFontFamily);
+    // A family the font database does not have is left out here, once:
+    // listed, it would be looked up through fontconfig again on every
+    // metrics call, only to fall back to the same font.
+    if (QFontDatabase::hasFamily(family))
+        font.setFamilies({family, fallback});
+    else
+        font.setFamilies({fallback});
     font.setPixelSize(EvenPixelSize(points, dpi));
     return font;
 }

@@ -213,6 +213,11 @@ bool THakelClass::event(QEvent* e)
 
 void THakelClass::FormActivate()
 {
+    OpenStartupFile();
+}
+
+void THakelClass::OpenStartupFile()
+{
     if (startupFile_.empty())
         return;
     // Tried once, whether it opens, is refused or fails.

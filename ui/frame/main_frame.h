@@ -128,10 +128,14 @@ public:
     void SetNewWindowMarker() { newWindowMarker_ = true; }
     bool TakeNewWindowMarker() { return std::exchange(newWindowMarker_, false); }
 
-    // The file named on the command line, opened at the frame's first
-    // activation.
+    // The file named on the command line: opened by OpenStartupFile, or else
+    // at the frame's first activation.
     void SetStartupFile(std::string path) { startupFile_ = std::move(path); }
     const std::string& StartupFile() const { return startupFile_; }
+    // Opens the start-up file, if it has not been tried yet.  Called once the
+    // frame is shown and before its first paint, so that the first paint
+    // shows the message.
+    void OpenStartupFile();
 
     QMdiArea* ClientArea() const { return mdiArea_; }
     // The active child window when it is a document window, else null.

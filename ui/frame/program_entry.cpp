@@ -94,13 +94,40 @@ ProgramEntry::ProgramEntry(const SettingsFile& settings, const Clock& clock,
                            SingleInstanceOptions guard)
     : settings_(settings), clock_(clock), options_(std::move(guard))
 {
-    if (options_.folder.isEmpty())
-        options_.folder = SingleInstance::DefaultFolder();
     if (options_.name.isEmpty())
         options_.name = SingleInstance::DefaultName();
 }
 
 ProgramEntry::~ProgramEntry() = default;
+
+ProgramEntry::Decision ProgramEntry::Decide(SingleInstance& guard, const std::string& file,
+                                            bool keep)
+{
+    Decision decision;
+    const QByteArray name = QByteArray::fromStdString(file);
+    const auto record = [this, &file] { RecordHandOff(settings_, file); };
+    try {
+        decision.role = keep ? guard.Start(name, record) : guard.HandOff(name, record);
+    } catch (const NotHandedOver& refusal) {
+        decision.report = [refusal] { refusal.Show(); };
+    } catch (const std::exception& error) {
+        decision.report = [text = FromSjis(error.what())] { Prompts().ReportError(nullptr, text); };
+    }
+    if (decision.role == SingleInstance::Role::Unreachable)
+        decision.report = [] { Prompts().ReportError(nullptr, UiText(msg::kInstanceUnreachable)); };
+    return decision;
+}
+
+bool ProgramEntry::HandOff(const std::string& file)
+{
+    SingleInstance guard(options_);
+    Decision decision = Decide(guard, file, false);
+    if (decision.role == SingleInstance::Role::HandedOff)
+        return true;
+    if (decision.report)
+        decided_ = std::move(decision);
+    return false;
+}
 
 std::optional<int> ProgramEntry::Start(const std::string& file)
 {
@@ -113,23 +140,16 @@ std::optional<int> ProgramEntry::Start(const std::string& file)
                              TakeHandOff(*frame_, name);
                      });
 
-    SingleInstance::Role role = SingleInstance::Role::Unguarded;
-    try {
-        role = guard_->Start(QByteArray::fromStdString(file),
-                             [this, &file] { RecordHandOff(settings_, file); });
-    } catch (const NotHandedOver& refusal) {
-        refusal.Show();
-        return 1;
-    } catch (const std::exception& error) {
-        Prompts().ReportError(nullptr, FromSjis(error.what()));
+    const Decision decision =
+        decided_ ? *std::exchange(decided_, std::nullopt) : Decide(*guard_, file, true);
+    if (decision.report) {
+        decision.report();
         return 1;
     }
-    switch (role) {
+    switch (decision.role) {
     case SingleInstance::Role::HandedOff:
         return 0;
     case SingleInstance::Role::Unreachable:
-        Prompts().ReportError(nullptr, UiText(msg::kInstanceUnreachable));
-        return 1;
     case SingleInstance::Role::First:
     case SingleInstance::Role::Unguarded:
         break;
@@ -142,9 +162,12 @@ std::optional<int> ProgramEntry::Start(const std::string& file)
                      &SingleInstance::StopTaking);
     frame_->SetStartupFile(file);
     frame_->show();
-    // Activation opens the start-up file; without a window manager nothing
-    // else would activate the frame.
+    // Without a window manager nothing else would activate the frame.
     BringToFront(*frame_);
+    // Before the event loop paints the frame for the first time, so that the
+    // first paint already shows the message; an error box still stands over
+    // the frame.
+    frame_->OpenStartupFile();
     guard_->BeginTaking();
     return std::nullopt;
 }
@@ -286,21 +309,28 @@ int RunProgram(int argc, char** argv)
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(qtArguments.size());
 
+    // A later start hands its file over before Qt starts: that needs only
+    // the socket, and the application object would cost it most of its time.
+    const std::string file = line.file.empty() ? std::string() : AbsolutePath(line.file);
+    const SettingsFile settings;
+    const SystemClock clock;
+    // Before the entry, so that the frame goes before the application object.
+    std::optional<Application> app;
+    ProgramEntry entry(settings, clock);
+    if (entry.HandOff(file))
+        return 0;
+
     std::optional<StartingQt> starting(std::in_place, platform.failure);
-    Application app(qtArgc, qtArgv.data());
+    app.emplace(qtArgc, qtArgv.data());
     starting.reset();
     QApplication::setApplicationName(UiText(msg::kAppCaption));
     // Document windows and dialogs take the application's icon.
     QApplication::setWindowIcon(QIcon(ProgramIcon()));
-    InstallJapaneseTranslation(app);
+    InstallJapaneseTranslation(*app);
 
-    const std::string file = line.file.empty() ? std::string() : AbsolutePath(line.file);
-    const SettingsFile settings;
-    const SystemClock clock;
-    ProgramEntry entry(settings, clock);
     if (const std::optional<int> code = entry.Start(file))
         return *code;
-    const int code = app.exec();
+    const int code = app->exec();
     // However the loop ended, from now on a later start waits for this
     // process to end and becomes the first instance itself.
     entry.Guard()->StopTaking();

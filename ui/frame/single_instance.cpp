@@ -150,31 +150,41 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::DefaultFolder()
 {
+    return DefaultFolder(true);
+}
+
+QString SingleInstance::DefaultFolder(bool create)
+{
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime))
         return runtime;
     const QString own = QDir::tempPath() + QStringLiteral("/rabesko-%1").arg(::geteuid());
-    return MakePrivateFolder(own) ? own : QString();
+    return (create ? MakePrivateFolder(own) : IsPrivateFolder(own)) ? own : QString();
 }
 
 QString SingleInstance::DefaultName()
 {
     // One per executable: another copy of the program elsewhere runs apart.
-    QString program = QCoreApplication::applicationFilePath();
-    const QString canonical = QFileInfo(program).canonicalFilePath();
-    if (!canonical.isEmpty())
-        program = canonical;
+    // The path as the kernel gives it, which is what the application object
+    // would tell: a later start asks before it has one.
+    QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (program.isEmpty() && QCoreApplication::instance() != nullptr) {
+        program = QCoreApplication::applicationFilePath();
+        const QString canonical = QFileInfo(program).canonicalFilePath();
+        if (!canonical.isEmpty())
+            program = canonical;
+    }
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(program), QCryptographicHash::Sha256);
     return QStringLiteral("rabesko-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
-bool SingleInstance::PrepareFolder()
+bool SingleInstance::PrepareFolder(bool create)
 {
     QString folder = options_.folder;
     if (folder.isEmpty())
-        folder = DefaultFolder();
-    else if (!MakePrivateFolder(folder))
+        folder = DefaultFolder(create);
+    else if (!(create ? MakePrivateFolder(folder) : IsPrivateFolder(folder)))
         folder.clear();
     if (folder.isEmpty())
         return false;
@@ -187,7 +197,21 @@ bool SingleInstance::PrepareFolder()
 SingleInstance::Role SingleInstance::Start(const QByteArray& name,
                                            const std::function<void()>& beforeHandOff)
 {
-    if (!PrepareFolder())
+    return Decide(name, beforeHandOff, true);
+}
+
+SingleInstance::Role SingleInstance::HandOff(const QByteArray& name,
+                                             const std::function<void()>& beforeHandOff)
+{
+    return Decide(name, beforeHandOff, false);
+}
+
+SingleInstance::Role SingleInstance::Decide(const QByteArray& name,
+                                            const std::function<void()>& beforeHandOff, bool keep)
+{
+    // Only the start that stays makes the folder: where there is none yet, no
+    // instance runs.
+    if (!PrepareFolder(keep))
         return Role::Unguarded;
 
     lock_ = std::make_unique<QLockFile>(lockPath_);
@@ -205,6 +229,10 @@ SingleInstance::Role SingleInstance::Start(const QByteArray& name,
             QThread::msleep(static_cast<unsigned long>(options_.retryIntervalMs) *
                             (ending ? kEndingIntervals : 1));
         if (lock_->tryLock(0)) {
+            if (!keep) {
+                lock_->unlock();
+                return Role::First;
+            }
             if (Listen())
                 return Role::First;
             lock_->unlock();

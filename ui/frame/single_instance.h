@@ -62,6 +62,12 @@ public:
     // HandedOff only once the running instance has taken the name; while an
     // instance is ending, it waits for it to end and returns First.
     Role Start(const QByteArray& name, const std::function<void()>& beforeHandOff);
+    // A later start's side alone, which needs no application object: hands
+    // `name` over as Start does and returns HandedOff or Unreachable.  Where
+    // no running instance holds the lock it returns First without keeping the
+    // lock (nor listening): Start decides again.  Unguarded as Start, and
+    // where the folder to meet in does not exist yet (it is not made here).
+    Role HandOff(const QByteArray& name, const std::function<void()>& beforeHandOff);
 
     // The first instance is ready: hand-offs that have come and those still
     // to come are taken, one at a time, through handOff().  Until then they
@@ -106,7 +112,11 @@ private:
         QByteArray name;
     };
 
-    bool PrepareFolder();
+    // The folder to meet in, made private where `create`, else only found.
+    static QString DefaultFolder(bool create);
+    bool PrepareFolder(bool create);
+    // Start, or HandOff where the lock, once free, is not to be kept.
+    Role Decide(const QByteArray& name, const std::function<void()>& beforeHandOff, bool keep);
     bool Listen();
     void OnNewConnection();
     void Read(QLocalSocket* socket);
