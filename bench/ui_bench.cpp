@@ -115,6 +115,7 @@ public:
         case MessageButtons::Ok:
             return MessageAnswer::Ok;
         case MessageButtons::YesNo:
+        case MessageButtons::YesNoDefaultNo:
             return MessageAnswer::No;
         case MessageButtons::YesNoCancel:
             return MessageAnswer::Cancel;
