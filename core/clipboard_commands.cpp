@@ -114,10 +114,8 @@ EditResult Paste(const FocusedText& target, std::string_view clipboard, UndoStat
         return EditResult::Unchanged(target);
     std::string text = Replaced(target.text, start, target.end(), clipboard);
     std::size_t caret = start + clipboard.size();
-    if (!target.isBody && text.ends_with(kCrLf)) {
-        text.resize(text.size() - 2);
-        caret = text.size();
-    }
+    if (!target.isBody)
+        caret = DropFinalLineBreak(text, caret, kCrLf);
     return Caret(std::move(text), caret, true);
 }
 
@@ -126,17 +124,8 @@ EditResult QuotedPaste(const FocusedText& body, std::string_view clipboard,
 {
     const std::size_t start = body.start();
     TakeBodySnapshot(undo, body.text, start);
-    const std::string& quotation = settings.Environment.Quotation;
-    std::string insert;
-    insert.reserve(clipboard.size() + (quotation.size() + 2) * (CountCrLf(clipboard) + 1));
-    for (std::size_t pos = 0; pos < clipboard.size();) {
-        const std::size_t brk = FindCrLf(clipboard, pos);
-        const std::size_t lineEnd = brk == std::string_view::npos ? clipboard.size() : brk;
-        insert.append(quotation);
-        insert.append(clipboard.substr(pos, lineEnd - pos));
-        insert.append(kCrLf);
-        pos = brk == std::string_view::npos ? clipboard.size() : brk + 2;
-    }
+    const std::string insert =
+        QuotedLines(clipboard, std::string_view(settings.Environment.Quotation), kCrLf);
     if (insert.empty())
         return EditResult::Unchanged(body);
     return Caret(Replaced(body.text, start, body.end(), insert), start + insert.size(), true);

@@ -110,11 +110,6 @@ constexpr bool IsSelector(char16_t c)
     return c == kSelector1 || c == kSelector2;
 }
 
-constexpr bool IsBodyLineBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
-}
-
 template <bool Body> EncodeResult Encode(std::u16string_view text)
 {
     EncodeResult result;
@@ -145,9 +140,8 @@ template <bool Body> EncodeResult Encode(std::u16string_view text)
         std::size_t used = 1;
         std::optional<std::size_t> badSelector;
 
-        if (Body && IsBodyLineBreak(c)) {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                used = 2;
+        if (const std::size_t brk = Body ? BodyLineBreakAt(text, i) : 0) {
+            used = brk;
             out += kCrLf;
         } else if (c < 0x80) {
             out += static_cast<char>(c);
@@ -275,6 +269,16 @@ std::u16string Utf16FromUtf8(std::string_view utf8)
 }
 
 } // namespace
+
+std::size_t BodyLineBreakAt(std::u16string_view text, std::size_t i)
+{
+    if (i >= text.size())
+        return 0;
+    const char16_t c = text[i];
+    if (c == u'\r')
+        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+    return c == u'\n' || c == 0x2028 || c == 0x2029 ? 1 : 0;
+}
 
 std::u16string DecodeSjis(std::string_view bytes)
 {

@@ -68,6 +68,9 @@ std::string Sjis(std::string_view utf8);
 // A stray CR (U+F78D) directly followed by a stray LF (U+F78A) would read back
 // as a line break and is reported as unholdable.
 std::u16string DecodeBody(std::string_view bytes);
+// The length of the line break at text[i] as EncodeBody takes it: 2 for
+// U+000D U+000A, 1 for any other break above, 0 where none starts.
+std::size_t BodyLineBreakAt(std::u16string_view text, std::size_t i);
 EncodeResult EncodeBody(std::u16string_view text);
 
 // Body bytes as text for other programs, which know nothing of the marks
