@@ -29,6 +29,8 @@
 //    be held.
 #pragma once
 
+#include "core/offsets.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -84,9 +86,9 @@ std::u16string DecodeBodyForOtherPrograms(std::string_view bytes);
 // An offset inside a character (or between CR and LF of the body) maps to the
 // position of that character; so does an index between a character and its
 // selector.  Offsets past the end map to the end.
-std::size_t Utf16IndexFromByteOffset(std::string_view bytes, std::size_t byteOffset);
-std::size_t ByteOffsetFromUtf16Index(std::string_view bytes, std::size_t utf16Index);
-std::size_t BodyUtf16IndexFromByteOffset(std::string_view bytes, std::size_t byteOffset);
-std::size_t BodyByteOffsetFromUtf16Index(std::string_view bytes, std::size_t utf16Index);
+Utf16Index Utf16IndexFromByteOffset(std::string_view bytes, ByteOffset byteOffset);
+ByteOffset ByteOffsetFromUtf16Index(std::string_view bytes, Utf16Index utf16Index);
+Utf16Index BodyUtf16IndexFromByteOffset(std::string_view bytes, ByteOffset byteOffset);
+ByteOffset BodyByteOffsetFromUtf16Index(std::string_view bytes, Utf16Index utf16Index);
 
 } // namespace rabesko

@@ -8,7 +8,7 @@ MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
 {
     MachineDependentTable table;
     for (std::size_t pos = 0; pos < unCompatible.size();) {
-        const std::size_t len = CharLength(unCompatible, pos);
+        const std::size_t len = CharLength(unCompatible, ByteOffset(pos)).value();
         table.push_back(unCompatible.substr(pos, len));
         pos += len;
     }
@@ -22,9 +22,10 @@ namespace {
 // are not that character.
 std::size_t FindWholeCharacter(std::string_view text, std::string_view entry)
 {
-    for (std::size_t at = 0; at < text.size(); at = NextCharPos(text, at)) {
-        if (CharLength(text, at) == entry.size() && text.compare(at, entry.size(), entry) == 0)
-            return at;
+    for (ByteOffset at; at.value() < text.size(); at = NextCharPos(text, at)) {
+        if (CharLength(text, at) == ByteCount(entry.size()) &&
+            text.compare(at.value(), entry.size(), entry) == 0)
+            return at.value();
     }
     return std::string_view::npos;
 }

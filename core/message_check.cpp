@@ -106,7 +106,12 @@ private:
                                           std::size_t length)
     {
         start = std::min(start, text.size());
-        return {start, std::min(length, text.size() - start)};
+        return Selected(start, std::min(length, text.size() - start));
+    }
+
+    static CheckResult::Selection Selected(std::size_t start, std::size_t length)
+    {
+        return {ByteOffset(start), ByteCount(length)};
     }
 
     std::optional<CheckResult> HeaderLineBreaks()
@@ -178,14 +183,14 @@ private:
         const std::string_view body = doc_.body;
         if (check80_ && line.size() > 80) {
             if (Ask(msg::kOver80Bytes))
-                return StopInBody(CheckResult::Selection{offset, line.size()});
+                return StopInBody(Selected(offset, line.size()));
             check80_ = false;
         }
         if (checkTab_) {
             const std::size_t tab = line.find('\t');
             if (tab != std::string_view::npos) {
                 if (Ask(msg::kTabCode))
-                    return StopInBody(CheckResult::Selection{offset + tab, 1});
+                    return StopInBody(Selected(offset + tab, 1));
                 checkTab_ = false;
             }
         }
@@ -195,7 +200,7 @@ private:
             const std::string_view two = std::string_view(start).substr(0, 2);
             if (post || two == "/e" || two == "//" || two == kFullWidthGreater) {
                 if (Ask(msg::kForbiddenLineStart))
-                    return StopInBody(CheckResult::Selection{offset, post ? 5u : 2u});
+                    return StopInBody(Selected(offset, post ? 5u : 2u));
                 checkLineTop_ = false;
             }
         }

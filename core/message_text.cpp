@@ -11,9 +11,10 @@ std::string ComposeMessage(std::string_view utf8Text,
     std::string text = Sjis(utf8Text);
     std::size_t from = 0;
     for (const std::string_view value : values) {
-        const std::size_t at = FindOnBoundary(text, "%s", from);
-        if (at == std::string::npos)
+        const std::optional<ByteOffset> found = FindOnBoundary(text, "%s", ByteOffset(from));
+        if (!found)
             break;
+        const std::size_t at = found->value();
         text.replace(at, 2, value);
         from = at + value.size();
     }

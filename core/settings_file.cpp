@@ -26,7 +26,7 @@ std::string_view Cut(std::string_view value)
 {
     if (value.size() <= kMaxValueBytes)
         return value;
-    return value.substr(0, CharStartAtOrBefore(value, kMaxValueBytes));
+    return value.substr(0, CharStartAtOrBefore(value, ByteOffset(kMaxValueBytes)).value());
 }
 
 // An integer as the settings file writes it: an optional sign and decimal

@@ -842,8 +842,9 @@ void TestDocumentEdit::dragAndSelectionKeepTheBytes()
     from.setPlainText(BodyFromSjis(moved + "\r\nrest"));
     QTextCursor cursor = from.textCursor();
     cursor.setPosition(0);
-    cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(moved, moved.size())),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(
+        static_cast<int>(BodyUtf16IndexFromByteOffset(moved, ByteOffset(moved.size())).value()),
+        QTextCursor::KeepAnchor);
     from.setTextCursor(cursor);
     const std::unique_ptr<QMimeData> data(from.createMimeDataFromSelection());
     QCOMPARE(data->text(), U("a纊b\uFFFD\nc"));

@@ -15,7 +15,26 @@ namespace {
 
 Unholdable BadOf(QWidget* control, const EncodeResult& r)
 {
-    return {control, static_cast<qsizetype>(*r.badIndex), static_cast<qsizetype>(r.badLength)};
+    return {control, Utf16Index(*r.badIndex), Utf16Count(r.badLength)};
+}
+
+// Qt counts places in a control's text as int, the one place a number turns
+// into a UTF-16 index and back.
+Utf16Index IndexAt(int position)
+{
+    return Utf16Index(static_cast<std::size_t>(position));
+}
+
+int PositionOf(Utf16Index index)
+{
+    return static_cast<int>(index.value());
+}
+
+// The characters [index, index + length) of a control's text.
+QString Characters(const QString& text, const Unholdable& bad)
+{
+    return text.mid(PositionOf(bad.index),
+                    PositionOf(bad.index + bad.length) - PositionOf(bad.index));
 }
 
 } // namespace
@@ -42,10 +61,8 @@ std::optional<Unholdable> BodyBinding::Read(ControlText& target)
     target.isBody = true;
     target.body = &bytes_;
     const QTextCursor cursor = editor_.textCursor();
-    target.selectionStart =
-        BodyByteOffsetFromUtf16Index(bytes_, static_cast<std::size_t>(cursor.selectionStart()));
-    target.selectionEnd =
-        BodyByteOffsetFromUtf16Index(bytes_, static_cast<std::size_t>(cursor.selectionEnd()));
+    target.selectionStart = BodyByteOffsetFromUtf16Index(bytes_, IndexAt(cursor.selectionStart()));
+    target.selectionEnd = BodyByteOffsetFromUtf16Index(bytes_, IndexAt(cursor.selectionEnd()));
     return std::nullopt;
 }
 
@@ -80,22 +97,22 @@ void BodyBinding::Write(const std::string& bytes)
     dirty_ = false;
 }
 
-void BodyBinding::Select(std::string_view bytes, std::size_t start, std::size_t end)
+void BodyBinding::Select(std::string_view bytes, ByteOffset start, ByteOffset end)
 {
     QTextCursor cursor = editor_.textCursor();
-    cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(bytes, start)));
-    cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(bytes, end)),
+    cursor.setPosition(PositionOf(BodyUtf16IndexFromByteOffset(bytes, start)));
+    cursor.setPosition(PositionOf(BodyUtf16IndexFromByteOffset(bytes, end)),
                        QTextCursor::KeepAnchor);
     editor_.setTextCursor(cursor);
 }
 
 QString BodyBinding::SelectUnholdable(const Unholdable& bad)
 {
-    const QString character = editor_.Text().mid(bad.index, bad.length);
+    const QString character = Characters(editor_.Text(), bad);
     editor_.setFocus();
     QTextCursor cursor = editor_.textCursor();
-    cursor.setPosition(static_cast<int>(bad.index));
-    cursor.setPosition(static_cast<int>(bad.index + bad.length), QTextCursor::KeepAnchor);
+    cursor.setPosition(PositionOf(bad.index));
+    cursor.setPosition(PositionOf(bad.index + bad.length), QTextCursor::KeepAnchor);
     editor_.setTextCursor(cursor);
     return character;
 }
@@ -121,14 +138,14 @@ std::optional<Unholdable> InputBinding::Read(ControlText& target) const
     target.body = nullptr;
     const int start = edit_.hasSelectedText() ? edit_.selectionStart() : edit_.cursorPosition();
     const int end = edit_.hasSelectedText() ? edit_.selectionEnd() : start;
-    target.selectionStart = ByteOffsetFromUtf16Index(target.field, static_cast<std::size_t>(start));
-    target.selectionEnd = ByteOffsetFromUtf16Index(target.field, static_cast<std::size_t>(end));
+    target.selectionStart = ByteOffsetFromUtf16Index(target.field, IndexAt(start));
+    target.selectionEnd = ByteOffsetFromUtf16Index(target.field, IndexAt(end));
     return std::nullopt;
 }
 
-std::size_t InputBinding::Caret(std::string_view bytes) const
+ByteOffset InputBinding::Caret(std::string_view bytes) const
 {
-    return ByteOffsetFromUtf16Index(bytes, static_cast<std::size_t>(edit_.cursorPosition()));
+    return ByteOffsetFromUtf16Index(bytes, IndexAt(edit_.cursorPosition()));
 }
 
 void InputBinding::Write(std::string_view bytes) const
@@ -138,10 +155,10 @@ void InputBinding::Write(std::string_view bytes) const
         edit_.setText(text);
 }
 
-void InputBinding::Select(std::string_view bytes, std::size_t start, std::size_t end) const
+void InputBinding::Select(std::string_view bytes, ByteOffset start, ByteOffset end) const
 {
-    const auto from = static_cast<int>(Utf16IndexFromByteOffset(bytes, start));
-    const auto to = static_cast<int>(Utf16IndexFromByteOffset(bytes, end));
+    const int from = PositionOf(Utf16IndexFromByteOffset(bytes, start));
+    const int to = PositionOf(Utf16IndexFromByteOffset(bytes, end));
     if (from == to)
         edit_.setCursorPosition(from);
     else
@@ -150,9 +167,10 @@ void InputBinding::Select(std::string_view bytes, std::size_t start, std::size_t
 
 QString InputBinding::SelectUnholdable(const Unholdable& bad) const
 {
-    const QString character = edit_.text().mid(bad.index, bad.length);
+    const QString character = Characters(edit_.text(), bad);
     edit_.setFocus();
-    edit_.setSelection(static_cast<int>(bad.index), static_cast<int>(bad.length));
+    edit_.setSelection(PositionOf(bad.index),
+                       PositionOf(bad.index + bad.length) - PositionOf(bad.index));
     return character;
 }
 

@@ -5,6 +5,7 @@
 // input; the window only routes its commands to them.
 #pragma once
 
+#include "core/offsets.h"
 #include "core/text_edit.h"
 #include "core/undo_state.h"
 
@@ -25,8 +26,8 @@ class HeaderInputEdit;
 struct Unholdable
 {
     QWidget* control;
-    qsizetype index;
-    qsizetype length;
+    Utf16Index index;
+    Utf16Count length;
 };
 
 // The text of a control as bytes, with its selection as byte offsets.  The
@@ -38,8 +39,8 @@ struct ControlText
     HeaderInput input = HeaderInput::ForumTitle;
     const std::string* body = nullptr; // the document's body, when isBody
     std::string field;                 // a header input's bytes
-    std::size_t selectionStart = 0;
-    std::size_t selectionEnd = 0;
+    ByteOffset selectionStart;
+    ByteOffset selectionEnd;
 
     std::string_view bytes() const
     {
@@ -73,7 +74,7 @@ public:
     // so that the view keeps its place.
     void Write(const std::string& bytes);
     // Selects [start, end) of `bytes`, the text the editor shows.
-    void Select(std::string_view bytes, std::size_t start, std::size_t end);
+    void Select(std::string_view bytes, ByteOffset start, ByteOffset end);
     // Selects the character and gives it.
     QString SelectUnholdable(const Unholdable& bad);
 
@@ -96,9 +97,9 @@ public:
     // The bytes and the selection (the caret when nothing is selected).
     std::optional<Unholdable> Read(ControlText& target) const;
     // The caret as a byte offset into `bytes`, the input's text.
-    std::size_t Caret(std::string_view bytes) const;
+    ByteOffset Caret(std::string_view bytes) const;
     void Write(std::string_view bytes) const;
-    void Select(std::string_view bytes, std::size_t start, std::size_t end) const;
+    void Select(std::string_view bytes, ByteOffset start, ByteOffset end) const;
     QString SelectUnholdable(const Unholdable& bad) const;
 
 private:

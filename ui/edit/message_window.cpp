@@ -539,12 +539,13 @@ void THakelEClass::TidyInput(HeaderInput input,
     std::string text;
     if (bound.Bytes(text))
         return;
-    const std::optional<TidiedInput> tidied = tidy(text, bound.Caret(text));
+    const std::optional<TidiedInput> tidied = tidy(text, bound.Caret(text).value());
     if (!tidied)
         return;
     tidying_ = true;
     bound.Write(tidied->text);
-    bound.Select(tidied->text, tidied->caret, tidied->caret);
+    const ByteOffset caret(tidied->caret);
+    bound.Select(tidied->text, caret, caret);
     tidying_ = false;
 }
 
@@ -606,7 +607,7 @@ void THakelEClass::SwitchTo(TemplateKind target)
     status_.ShowStatus(Sjis(msg::kConvertingStatus), doc_.fileName);
     ControlText before;
     body_->Read(before);
-    std::size_t caret = before.selectionStart;
+    ByteOffset caret = before.selectionStart;
     const std::size_t sizeBefore = doc_.body.size();
 
     SwitchTemplate(doc_, target);
@@ -615,11 +616,11 @@ void THakelEClass::SwitchTo(TemplateKind target)
 
     memo1_->setFocus();
     if (target != TemplateKind::Plain) {
-        caret = 0;
+        caret = ByteOffset(0);
     } else if (doc_.body.size() > sizeBefore) {
         // Each header line went in at the top, the caret after it; the last
         // one stands first.
-        caret = std::min(doc_.body.find(kCrLf) + 2, doc_.body.size());
+        caret = ByteOffset(std::min(doc_.body.find(kCrLf) + 2, doc_.body.size()));
     }
     Select(memo1_, doc_.body, caret, caret);
     UpdateCaption();

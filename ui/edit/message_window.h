@@ -188,7 +188,7 @@ private:
     // The control's text and selection as bytes; nothing (after the refusal
     // when `refuse`) when it holds a character Shift_JIS cannot hold.
     std::optional<ControlText> ReadControl(QWidget* control, bool refuse = true);
-    void Select(QWidget* control, std::string_view bytes, std::size_t start, std::size_t end);
+    void Select(QWidget* control, std::string_view bytes, ByteOffset start, ByteOffset end);
     void ApplyEdit(const ControlText& target, const EditResult& result);
     void PasteUnholdable(QWidget* control, const QString& clipboard, bool quoted);
     void Align(AlignMode mode);

@@ -173,7 +173,7 @@ void THakelEClass::PasteUnholdable(QWidget* control, const QString& clipboard, b
     const std::optional<ControlText> target = ReadControl(control, false);
     if (control == memo1_) {
         if (target)
-            TakeBodySnapshot(doc_.undo, target->bytes(), target->selectionStart);
+            TakeBodySnapshot(doc_.undo, target->bytes(), target->selectionStart.value());
         const QString quotation = FromSjis(frame_.settings().Environment.Quotation);
         const QString insert =
             quoted ? ToQString(QuotedLines(View(text), View(quotation), std::u16string_view(u"\n")))
@@ -191,7 +191,8 @@ void THakelEClass::PasteUnholdable(QWidget* control, const QString& clipboard, b
         return;
     HeaderInputEdit* edit = Input(*input);
     if (target)
-        TakeFieldSnapshot(doc_.undo, target->input, target->bytes(), target->selectionStart);
+        TakeFieldSnapshot(doc_.undo, target->input, target->bytes(),
+                          target->selectionStart.value());
     if (text.isEmpty())
         return;
     QString insert = text;

@@ -46,7 +46,7 @@ void THakelEClass::FileOpen(const std::string& path)
     WriteControls();
     ShowTemplatePanels(doc_.templateKind);
     memo1_->setFocus();
-    Select(memo1_, doc_.body, 0, 0);
+    Select(memo1_, doc_.body, ByteOffset(0), ByteOffset(0));
     setWindowTitle(FromSjis(loaded.caption));
     FormActivate();
 }
@@ -191,8 +191,8 @@ void THakelEClass::ApplyCheck(const CheckResult& result)
     }
 }
 
-void THakelEClass::Select(QWidget* control, std::string_view bytes, std::size_t start,
-                          std::size_t end)
+void THakelEClass::Select(QWidget* control, std::string_view bytes, ByteOffset start,
+                          ByteOffset end)
 {
     if (control == memo1_)
         body_->Select(bytes, start, end);
