@@ -9,8 +9,20 @@
 
 namespace rabesko {
 
+// Comparisons of two values of one kind, spelt out as moc cannot read
+// <compare>.
+template <typename T> struct Ordered
+{
+    friend constexpr bool operator==(T a, T b) { return a.value() == b.value(); }
+    friend constexpr bool operator!=(T a, T b) { return a.value() != b.value(); }
+    friend constexpr bool operator<(T a, T b) { return a.value() < b.value(); }
+    friend constexpr bool operator<=(T a, T b) { return a.value() <= b.value(); }
+    friend constexpr bool operator>(T a, T b) { return a.value() > b.value(); }
+    friend constexpr bool operator>=(T a, T b) { return a.value() >= b.value(); }
+};
+
 // How many units of a kind: counts add and subtract among themselves.
-template <typename Kind> class Count
+template <typename Kind> class Count : Ordered<Count<Kind>>
 {
 public:
     constexpr Count() = default;
@@ -24,12 +36,6 @@ public:
         n_ += b.n_;
         return *this;
     }
-    friend constexpr bool operator==(Count a, Count b) { return a.n_ == b.n_; }
-    friend constexpr bool operator!=(Count a, Count b) { return a.n_ != b.n_; }
-    friend constexpr bool operator<(Count a, Count b) { return a.n_ < b.n_; }
-    friend constexpr bool operator<=(Count a, Count b) { return a.n_ <= b.n_; }
-    friend constexpr bool operator>(Count a, Count b) { return a.n_ > b.n_; }
-    friend constexpr bool operator>=(Count a, Count b) { return a.n_ >= b.n_; }
 
 private:
     std::size_t n_ = 0;
@@ -37,7 +43,7 @@ private:
 
 // A place counted in units of a kind from the start: a place moves by a count
 // of the same kind, and two places are a count apart.
-template <typename Kind> class Offset
+template <typename Kind> class Offset : Ordered<Offset<Kind>>
 {
 public:
     constexpr Offset() = default;
@@ -52,13 +58,6 @@ public:
         n_ += b.value();
         return *this;
     }
-    // Spelt out rather than defaulted: moc cannot read <compare>.
-    friend constexpr bool operator==(Offset a, Offset b) { return a.n_ == b.n_; }
-    friend constexpr bool operator!=(Offset a, Offset b) { return a.n_ != b.n_; }
-    friend constexpr bool operator<(Offset a, Offset b) { return a.n_ < b.n_; }
-    friend constexpr bool operator<=(Offset a, Offset b) { return a.n_ <= b.n_; }
-    friend constexpr bool operator>(Offset a, Offset b) { return a.n_ > b.n_; }
-    friend constexpr bool operator>=(Offset a, Offset b) { return a.n_ >= b.n_; }
 
 private:
     std::size_t n_ = 0;

@@ -23,6 +23,8 @@ template <typename Command> bool ReportingErrors(QWidget* parent, Command&& comm
     } catch (...) {
         report = UiText(msg::kUnexpectedError);
     }
+    // Shown outside the handler, so that the box's own event loop does not run
+    // with the exception still in flight.
     Prompts().ReportError(parent, report);
     return false;
 }
