@@ -94,8 +94,8 @@ EditResult AlignLines(const FocusedText& body, AlignMode mode, const Settings& s
     const std::string_view text = body.text;
     const std::size_t start = body.start().value();
     TakeBodySnapshot(undo, text, start);
-    const LineIndexRange range = SelectedLines(text, start, body.end().value());
-    const std::size_t count = range.last - range.first + 1;
+    const LineIndexRange range = SelectedLines(text, body.start(), body.end());
+    const std::size_t count = (range.last - range.first).value() + 1;
 
     std::string out;
     out.reserve(text.size() + 2 + count * 2 +
@@ -105,10 +105,10 @@ EditResult AlignLines(const FocusedText& body, AlignMode mode, const Settings& s
     out.append(text.substr(0, firstStart));
 
     std::size_t pos = firstStart;
-    for (std::size_t i = range.first; i <= range.last; ++i) {
+    for (LineNumber i = range.first; i <= range.last; i += LineCount(1)) {
         sink.ShowStatus(
             ComposeMessage(msg::kEditingProgressStatus,
-                           {std::to_string(i - range.first + 1), std::to_string(count)}),
+                           {std::to_string((i - range.first).value() + 1), std::to_string(count)}),
             fileName);
         const std::size_t brk = FindCrLf(text, pos);
         const bool last = brk == std::string_view::npos;

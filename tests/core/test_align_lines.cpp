@@ -136,9 +136,9 @@ class SelectedLinesTest : public ::testing::TestWithParam<RangeCase>
 TEST_P(SelectedLinesTest, FindsTheFirstAndLastLine)
 {
     const RangeCase& c = GetParam();
-    const LineIndexRange r = SelectedLines(c.text, c.start, c.end);
-    EXPECT_EQ(r.first, c.first);
-    EXPECT_EQ(r.last, c.last);
+    const LineIndexRange r = SelectedLines(c.text, ByteOffset(c.start), ByteOffset(c.end));
+    EXPECT_EQ(r.first, LineNumber(c.first));
+    EXPECT_EQ(r.last, LineNumber(c.last));
 }
 
 INSTANTIATE_TEST_SUITE_P(
