@@ -53,8 +53,9 @@ void AlignAllLines(benchmark::State& state)
     QuietSink sink;
     for (auto _ : state) {
         UndoState undo;
-        benchmark::DoNotOptimize(AlignLines(FocusedText::Body(body, 0, body.size()),
-                                            AlignMode::Right, settings, undo, sink, "/m.stx"));
+        benchmark::DoNotOptimize(
+            AlignLines(FocusedText::Body(body, ByteOffset(0), ByteOffset(body.size())),
+                       AlignMode::Right, settings, undo, sink, "/m.stx"));
     }
 }
 BENCHMARK(AlignAllLines)->Name("AlignLines right all lines");

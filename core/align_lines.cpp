@@ -46,7 +46,7 @@ std::optional<std::string> AlignLine(std::string_view line, AlignMode mode, std:
     // read from its own first byte.
     std::size_t pos = 0;
     while (pos < line.size()) {
-        const std::size_t len = CharLength(line, pos);
+        const std::size_t len = CharLength(line, ByteOffset(pos)).value();
         if (!IsLeadingBlank(line, pos, len, mode))
             break;
         pos += len;
@@ -54,7 +54,7 @@ std::optional<std::string> AlignLine(std::string_view line, AlignMode mode, std:
     const std::size_t begin = pos;
     std::size_t end = begin;
     while (pos < line.size()) {
-        const std::size_t len = CharLength(line, pos);
+        const std::size_t len = CharLength(line, ByteOffset(pos)).value();
         pos += len;
         if (!IsTrailingBlank(line, pos - len, len))
             end = pos;
@@ -92,10 +92,10 @@ EditResult AlignLines(const FocusedText& body, AlignMode mode, const Settings& s
     sink.ShowStatus(Sjis(msg::kEditingStatus), fileName);
 
     const std::string_view text = body.text;
-    const std::size_t start = body.start();
+    const std::size_t start = body.start().value();
     TakeBodySnapshot(undo, text, start);
-    const LineIndexRange range = SelectedLines(text, start, body.end());
-    const std::size_t count = range.last - range.first + 1;
+    const LineIndexRange range = SelectedLines(text, body.start(), body.end());
+    const std::size_t count = (range.last - range.first).value() + 1;
 
     std::string out;
     out.reserve(text.size() + 2 + count * 2 +
@@ -105,10 +105,10 @@ EditResult AlignLines(const FocusedText& body, AlignMode mode, const Settings& s
     out.append(text.substr(0, firstStart));
 
     std::size_t pos = firstStart;
-    for (std::size_t i = range.first; i <= range.last; ++i) {
+    for (LineNumber i = range.first; i <= range.last; i += LineCount(1)) {
         sink.ShowStatus(
             ComposeMessage(msg::kEditingProgressStatus,
-                           {std::to_string(i - range.first + 1), std::to_string(count)}),
+                           {std::to_string((i - range.first).value() + 1), std::to_string(count)}),
             fileName);
         const std::size_t brk = FindCrLf(text, pos);
         const bool last = brk == std::string_view::npos;
@@ -130,7 +130,7 @@ EditResult AlignLines(const FocusedText& body, AlignMode mode, const Settings& s
 
     sink.ShowStatus("", fileName);
     EditResult r;
-    r.selectionStart = r.selectionEnd = std::min(start, out.size());
+    r.selectionStart = r.selectionEnd = ByteOffset(std::min(start, out.size()));
     r.text = std::move(out);
     r.markModified = true;
     return r;

@@ -11,7 +11,7 @@ EditResult Caret(std::string text, std::size_t caret, bool modified)
 {
     EditResult r;
     r.text = std::move(text);
-    r.selectionStart = r.selectionEnd = caret;
+    r.selectionStart = r.selectionEnd = ByteOffset(caret);
     r.markModified = modified;
     return r;
 }
@@ -43,8 +43,9 @@ EditResult Undo(const FocusedText& target, UndoState& undo)
     if (!available)
         return EditResult::Unchanged(target);
     std::string text(target.text);
-    const std::size_t caret = target.isBody ? UndoBody(undo, text, target.start())
-                                            : UndoField(undo, target.input, text, target.start());
+    const std::size_t caret = target.isBody
+                                  ? UndoBody(undo, text, target.start().value())
+                                  : UndoField(undo, target.input, text, target.start().value());
     return Caret(std::move(text), caret, true);
 }
 
@@ -59,8 +60,8 @@ EditResult UndoUnholdable(bool isBody, HeaderInput input, UndoState& undo)
 
 EditResult Cut(const FocusedText& target, UndoState& undo)
 {
-    std::size_t start = target.start();
-    std::size_t end = target.end();
+    std::size_t start = target.start().value();
+    std::size_t end = target.end().value();
     if (target.isBody) {
         TakeBodySnapshot(undo, target.text, start);
         if (start == end) {
@@ -92,8 +93,8 @@ EditResult Cut(const FocusedText& target, UndoState& undo)
 EditResult Copy(const FocusedText& target)
 {
     EditResult r = EditResult::Unchanged(target);
-    const std::size_t start = target.start();
-    const std::size_t end = target.end();
+    const std::size_t start = target.start().value();
+    const std::size_t end = target.end().value();
     if (start != end)
         r.clipboard = std::string(target.text.substr(start, end - start));
     else if (target.isBody)
@@ -105,48 +106,38 @@ EditResult Copy(const FocusedText& target)
 
 EditResult Paste(const FocusedText& target, std::string_view clipboard, UndoState& undo)
 {
-    const std::size_t start = target.start();
+    const std::size_t start = target.start().value();
     if (target.isBody)
         TakeBodySnapshot(undo, target.text, start);
     else
         TakeFieldSnapshot(undo, target.input, target.text, start);
     if (clipboard.empty())
         return EditResult::Unchanged(target);
-    std::string text = Replaced(target.text, start, target.end(), clipboard);
+    std::string text = Replaced(target.text, start, target.end().value(), clipboard);
     std::size_t caret = start + clipboard.size();
-    if (!target.isBody && text.ends_with(kCrLf)) {
-        text.resize(text.size() - 2);
-        caret = text.size();
-    }
+    if (!target.isBody)
+        caret = DropFinalLineBreak(text, caret, kCrLf);
     return Caret(std::move(text), caret, true);
 }
 
 EditResult QuotedPaste(const FocusedText& body, std::string_view clipboard,
                        const Settings& settings, UndoState& undo)
 {
-    const std::size_t start = body.start();
+    const std::size_t start = body.start().value();
     TakeBodySnapshot(undo, body.text, start);
-    const std::string& quotation = settings.Environment.Quotation;
-    std::string insert;
-    insert.reserve(clipboard.size() + (quotation.size() + 2) * (CountCrLf(clipboard) + 1));
-    for (std::size_t pos = 0; pos < clipboard.size();) {
-        const std::size_t brk = FindCrLf(clipboard, pos);
-        const std::size_t lineEnd = brk == std::string_view::npos ? clipboard.size() : brk;
-        insert.append(quotation);
-        insert.append(clipboard.substr(pos, lineEnd - pos));
-        insert.append(kCrLf);
-        pos = brk == std::string_view::npos ? clipboard.size() : brk + 2;
-    }
+    const std::string insert =
+        QuotedLines(clipboard, std::string_view(settings.Environment.Quotation), kCrLf);
     if (insert.empty())
         return EditResult::Unchanged(body);
-    return Caret(Replaced(body.text, start, body.end(), insert), start + insert.size(), true);
+    return Caret(Replaced(body.text, start, body.end().value(), insert), start + insert.size(),
+                 true);
 }
 
 EditResult SelectAll(const FocusedText& target)
 {
     EditResult r;
-    r.selectionStart = 0;
-    r.selectionEnd = target.text.size();
+    r.selectionStart = ByteOffset(0);
+    r.selectionEnd = ByteOffset(target.text.size());
     return r;
 }
 

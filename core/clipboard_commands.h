@@ -7,6 +7,8 @@
 #include "core/text_edit.h"
 #include "core/undo_state.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace rabesko {
@@ -42,5 +44,47 @@ EditResult QuotedPaste(const FocusedText& body, std::string_view clipboard,
                        const Settings& settings, UndoState& undo);
 
 EditResult SelectAll(const FocusedText& target);
+
+// The paste rules over either kind of text: the commands above use them on
+// Shift_JIS bytes, the window on the UTF-16 text of a paste that holds a
+// character Shift_JIS cannot hold.
+
+// A quoted paste's insertion: each line of `clipboard` (split at `lineBreak`;
+// a final empty line after the last break is none) with `quotation` in front
+// and `lineBreak` after it.
+template <typename Char>
+std::basic_string<Char> QuotedLines(std::basic_string_view<Char> clipboard,
+                                    std::basic_string_view<Char> quotation,
+                                    std::basic_string_view<Char> lineBreak)
+{
+    constexpr std::size_t npos = std::basic_string_view<Char>::npos;
+    std::size_t lines = 1;
+    for (std::size_t p = clipboard.find(lineBreak); p != npos;
+         p = clipboard.find(lineBreak, p + lineBreak.size()))
+        ++lines;
+    std::basic_string<Char> insert;
+    insert.reserve(clipboard.size() + (quotation.size() + lineBreak.size()) * lines);
+    for (std::size_t pos = 0; pos < clipboard.size();) {
+        const std::size_t brk = clipboard.find(lineBreak, pos);
+        const std::size_t lineEnd = brk == npos ? clipboard.size() : brk;
+        insert.append(quotation);
+        insert.append(clipboard.substr(pos, lineEnd - pos));
+        insert.append(lineBreak);
+        pos = brk == npos ? clipboard.size() : brk + lineBreak.size();
+    }
+    return insert;
+}
+
+// A header input's text after a paste: a line break that ends the whole text
+// is dropped, and the caret goes to the end.  Gives the caret.
+template <typename Char>
+std::size_t DropFinalLineBreak(std::basic_string<Char>& text, std::size_t caret,
+                               std::basic_string_view<Char> lineBreak)
+{
+    if (!text.ends_with(lineBreak))
+        return caret;
+    text.resize(text.size() - lineBreak.size());
+    return text.size();
+}
 
 } // namespace rabesko

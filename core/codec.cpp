@@ -110,11 +110,6 @@ constexpr bool IsSelector(char16_t c)
     return c == kSelector1 || c == kSelector2;
 }
 
-constexpr bool IsBodyLineBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
-}
-
 template <bool Body> EncodeResult Encode(std::u16string_view text)
 {
     EncodeResult result;
@@ -145,9 +140,8 @@ template <bool Body> EncodeResult Encode(std::u16string_view text)
         std::size_t used = 1;
         std::optional<std::size_t> badSelector;
 
-        if (Body && IsBodyLineBreak(c)) {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                used = 2;
+        if (const std::size_t brk = Body ? BodyLineBreakAt(text, i) : 0) {
+            used = brk;
             out += kCrLf;
         } else if (c < 0x80) {
             out += static_cast<char>(c);
@@ -196,32 +190,32 @@ template <bool Body> EncodeResult Encode(std::u16string_view text)
     return result;
 }
 
-template <bool Body> std::size_t Utf16Index(std::string_view bytes, std::size_t byteOffset)
+template <bool Body> Utf16Index Utf16IndexAt(std::string_view bytes, ByteOffset byteOffset)
 {
     std::size_t pos = 0;
     std::size_t index = 0;
     while (pos < bytes.size()) {
         const Step step = StepAt<Body>(bytes, pos);
-        if (pos + step.bytes > byteOffset)
+        if (pos + step.bytes > byteOffset.value())
             break;
         pos += step.bytes;
         index += step.units();
     }
-    return index;
+    return Utf16Index(index);
 }
 
-template <bool Body> std::size_t ByteOffset(std::string_view bytes, std::size_t utf16Index)
+template <bool Body> ByteOffset ByteOffsetAt(std::string_view bytes, Utf16Index utf16Index)
 {
     std::size_t pos = 0;
     std::size_t index = 0;
     while (pos < bytes.size()) {
         const Step step = StepAt<Body>(bytes, pos);
-        if (index + step.units() > utf16Index)
+        if (index + step.units() > utf16Index.value())
             break;
         pos += step.bytes;
         index += step.units();
     }
-    return pos;
+    return ByteOffset(pos);
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates); the literals are ours, so a
@@ -276,6 +270,16 @@ std::u16string Utf16FromUtf8(std::string_view utf8)
 
 } // namespace
 
+std::size_t BodyLineBreakAt(std::u16string_view text, std::size_t i)
+{
+    if (i >= text.size())
+        return 0;
+    const char16_t c = text[i];
+    if (c == u'\r')
+        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+    return c == u'\n' || c == 0x2028 || c == 0x2029 ? 1 : 0;
+}
+
 std::u16string DecodeSjis(std::string_view bytes)
 {
     return Decode<false>(bytes);
@@ -322,24 +326,24 @@ std::string Sjis(std::string_view utf8)
     return std::move(result.bytes);
 }
 
-std::size_t Utf16IndexFromByteOffset(std::string_view bytes, std::size_t byteOffset)
+Utf16Index Utf16IndexFromByteOffset(std::string_view bytes, ByteOffset byteOffset)
 {
-    return Utf16Index<false>(bytes, byteOffset);
+    return Utf16IndexAt<false>(bytes, byteOffset);
 }
 
-std::size_t ByteOffsetFromUtf16Index(std::string_view bytes, std::size_t utf16Index)
+ByteOffset ByteOffsetFromUtf16Index(std::string_view bytes, Utf16Index utf16Index)
 {
-    return ByteOffset<false>(bytes, utf16Index);
+    return ByteOffsetAt<false>(bytes, utf16Index);
 }
 
-std::size_t BodyUtf16IndexFromByteOffset(std::string_view bytes, std::size_t byteOffset)
+Utf16Index BodyUtf16IndexFromByteOffset(std::string_view bytes, ByteOffset byteOffset)
 {
-    return Utf16Index<true>(bytes, byteOffset);
+    return Utf16IndexAt<true>(bytes, byteOffset);
 }
 
-std::size_t BodyByteOffsetFromUtf16Index(std::string_view bytes, std::size_t utf16Index)
+ByteOffset BodyByteOffsetFromUtf16Index(std::string_view bytes, Utf16Index utf16Index)
 {
-    return ByteOffset<true>(bytes, utf16Index);
+    return ByteOffsetAt<true>(bytes, utf16Index);
 }
 
 std::string EncodeSjisForDisplay(std::u16string_view text)

@@ -29,6 +29,8 @@
 //    be held.
 #pragma once
 
+#include "core/offsets.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -68,6 +70,9 @@ std::string Sjis(std::string_view utf8);
 // A stray CR (U+F78D) directly followed by a stray LF (U+F78A) would read back
 // as a line break and is reported as unholdable.
 std::u16string DecodeBody(std::string_view bytes);
+// The length of the line break at text[i] as EncodeBody takes it: 2 for
+// U+000D U+000A, 1 for any other break above, 0 where none starts.
+std::size_t BodyLineBreakAt(std::u16string_view text, std::size_t i);
 EncodeResult EncodeBody(std::u16string_view text);
 
 // Body bytes as text for other programs, which know nothing of the marks
@@ -81,9 +86,9 @@ std::u16string DecodeBodyForOtherPrograms(std::string_view bytes);
 // An offset inside a character (or between CR and LF of the body) maps to the
 // position of that character; so does an index between a character and its
 // selector.  Offsets past the end map to the end.
-std::size_t Utf16IndexFromByteOffset(std::string_view bytes, std::size_t byteOffset);
-std::size_t ByteOffsetFromUtf16Index(std::string_view bytes, std::size_t utf16Index);
-std::size_t BodyUtf16IndexFromByteOffset(std::string_view bytes, std::size_t byteOffset);
-std::size_t BodyByteOffsetFromUtf16Index(std::string_view bytes, std::size_t utf16Index);
+Utf16Index Utf16IndexFromByteOffset(std::string_view bytes, ByteOffset byteOffset);
+ByteOffset ByteOffsetFromUtf16Index(std::string_view bytes, Utf16Index utf16Index);
+Utf16Index BodyUtf16IndexFromByteOffset(std::string_view bytes, ByteOffset byteOffset);
+ByteOffset BodyByteOffsetFromUtf16Index(std::string_view bytes, Utf16Index utf16Index);
 
 } // namespace rabesko

@@ -31,21 +31,23 @@ LineSpan LineAt(std::string_view text, std::size_t pos)
     return line;
 }
 
-LineIndexRange SelectedLines(std::string_view text, std::size_t start, std::size_t end)
+LineIndexRange SelectedLines(std::string_view text, ByteOffset selectionStart,
+                             ByteOffset selectionEnd)
 {
-    start = std::min(start, text.size());
-    end = std::clamp(end, start, text.size());
+    const std::size_t start = std::min(selectionStart.value(), text.size());
+    const std::size_t end = std::clamp(selectionEnd.value(), start, text.size());
     LineIndexRange range;
-    range.first = CountCrLf(text.substr(0, start));
+    range.first = LineNumber(CountCrLf(text.substr(0, start)));
     if (end == start) {
         range.last = range.first;
         return range;
     }
     // A pair whose LF lies just past the selection still counts: the selection
     // then ends between CR and LF and takes the next line in.
-    range.last = range.first + CountCrLf(text.substr(start, end - start + 1));
+    std::size_t more = CountCrLf(text.substr(start, end - start + 1));
     if (end - start >= 2 && text.substr(end - 2, 2) == kCrLf)
-        --range.last;
+        --more;
+    range.last = range.first + LineCount(more);
     return range;
 }
 

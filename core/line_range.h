@@ -2,6 +2,8 @@
 // by LF breaks a line; a wrapped display row is never a line of its own.
 #pragma once
 
+#include "core/offsets.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -30,10 +32,11 @@ LineSpan LineAt(std::string_view text, std::size_t pos);
 // ending between CR and LF does.
 struct LineIndexRange
 {
-    std::size_t first = 0;
-    std::size_t last = 0;
+    LineNumber first;
+    LineNumber last;
 };
-LineIndexRange SelectedLines(std::string_view text, std::size_t start, std::size_t end);
+LineIndexRange SelectedLines(std::string_view text, ByteOffset selectionStart,
+                             ByteOffset selectionEnd);
 
 // Number of lines as a user counts them: a final empty line after a trailing
 // CR LF does not count, and an empty text has none.

@@ -10,7 +10,7 @@ std::optional<ByteSpan> Over80Part(std::string_view line)
 {
     if (line.size() <= kLineByteLimit)
         return std::nullopt;
-    const std::size_t start = CharStartAtOrBefore(line, kLineByteLimit);
+    const std::size_t start = CharStartAtOrBefore(line, ByteOffset(kLineByteLimit)).value();
     return ByteSpan{start, line.size() - start};
 }
 
@@ -53,7 +53,7 @@ std::vector<LineFinding> FindLineProblems(std::string_view line, const LineRules
     }
     if (rules.machineDependent && rules.table) {
         for (const std::size_t at : FindEachMachineDependent(line, *rules.table)) {
-            const std::size_t n = CharLength(line, at);
+            const std::size_t n = CharLength(line, ByteOffset(at)).value();
             std::uint16_t code = static_cast<unsigned char>(line[at]);
             if (n == 2)
                 code = static_cast<std::uint16_t>(code << 8 |

@@ -64,10 +64,12 @@ std::vector<TextFinding> FindTextProblems(std::u16string_view line, const LineRu
 
     std::vector<TextFinding> out;
     for (const LineFinding& f : FindLineProblems(bytes, rules)) {
-        const std::size_t start =
-            TextIndex(line, Utf16IndexFromByteOffset(bytes, f.bytes.start), hasPairs);
+        const std::size_t start = TextIndex(
+            line, Utf16IndexFromByteOffset(bytes, ByteOffset(f.bytes.start)).value(), hasPairs);
         const std::size_t end = TextIndex(
-            line, Utf16IndexFromByteOffset(bytes, f.bytes.start + f.bytes.length), hasPairs);
+            line,
+            Utf16IndexFromByteOffset(bytes, ByteOffset(f.bytes.start + f.bytes.length)).value(),
+            hasPairs);
         out.push_back({f, start, end - start});
     }
     return out;

@@ -10,7 +10,7 @@ MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
 {
     MachineDependentTable table;
     for (std::size_t pos = 0; pos < unCompatible.size();) {
-        const std::size_t len = CharLength(unCompatible, pos);
+        const std::size_t len = CharLength(unCompatible, ByteOffset(pos)).value();
         table.push_back(unCompatible.substr(pos, len));
         pos += len;
     }
@@ -24,9 +24,10 @@ namespace {
 // are not that character.
 std::size_t FindWholeCharacter(std::string_view text, std::string_view entry)
 {
-    for (std::size_t at = 0; at < text.size(); at = NextCharPos(text, at)) {
-        if (CharLength(text, at) == entry.size() && text.compare(at, entry.size(), entry) == 0)
-            return at;
+    for (ByteOffset at; at.value() < text.size(); at = NextCharPos(text, at)) {
+        if (CharLength(text, at) == ByteCount(entry.size()) &&
+            text.compare(at.value(), entry.size(), entry) == 0)
+            return at.value();
     }
     return std::string_view::npos;
 }
@@ -56,13 +57,13 @@ std::vector<std::size_t> FindEachMachineDependent(std::string_view text,
         if (!entry.empty())
             firstBytes.set(static_cast<unsigned char>(entry[0]));
     }
-    for (std::size_t pos = 0; pos < text.size(); pos = NextCharPos(text, pos)) {
-        if (!firstBytes.test(static_cast<unsigned char>(text[pos])))
+    for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
+        if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
             continue;
-        const std::string_view ch = text.substr(pos, CharLength(text, pos));
+        const std::string_view ch = text.substr(pos.value(), CharLength(text, pos).value());
         for (const std::string_view entry : table) {
             if (entry == ch) {
-                found.push_back(pos);
+                found.push_back(pos.value());
                 break;
             }
         }

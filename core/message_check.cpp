@@ -107,7 +107,12 @@ private:
                                           std::size_t length)
     {
         start = std::min(start, text.size());
-        return {start, std::min(length, text.size() - start)};
+        return Selected(start, std::min(length, text.size() - start));
+    }
+
+    static CheckResult::Selection Selected(std::size_t start, std::size_t length)
+    {
+        return {ByteOffset(start), ByteCount(length)};
     }
 
     std::optional<CheckResult> HeaderLineBreaks()
@@ -179,21 +184,21 @@ private:
         const std::string_view body = doc_.body;
         if (check80_ && Over80Part(line)) {
             if (Ask(msg::kOver80Bytes))
-                return StopInBody(CheckResult::Selection{offset, line.size()});
+                return StopInBody(Selected(offset, line.size()));
             check80_ = false;
         }
         if (checkTab_) {
             const std::size_t tab = FindTabCode(line);
             if (tab != std::string_view::npos) {
                 if (Ask(msg::kTabCode))
-                    return StopInBody(CheckResult::Selection{offset + tab, 1});
+                    return StopInBody(Selected(offset + tab, 1));
                 checkTab_ = false;
             }
         }
         if (checkLineTop_) {
             if (const std::size_t length = ForbiddenLineStartLength(line)) {
                 if (Ask(msg::kForbiddenLineStart))
-                    return StopInBody(CheckResult::Selection{offset, length});
+                    return StopInBody(Selected(offset, length));
                 checkLineTop_ = false;
             }
         }

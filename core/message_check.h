@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/message_document.h"
+#include "core/offsets.h"
 #include "core/settings.h"
 #include "core/status_sink.h"
 #include "core/templates.h"
@@ -44,8 +45,8 @@ struct CheckResult
     // Bytes to select in the focused text; empty when the selection stays.
     struct Selection
     {
-        std::size_t start = 0;
-        std::size_t length = 0;
+        ByteOffset start;
+        ByteCount length;
     };
     std::optional<Selection> selection;
 };

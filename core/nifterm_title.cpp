@@ -10,7 +10,7 @@ bool IsNifTermTitle(std::string_view title)
     static constexpr std::string_view kPatterns[] = {"NifTerm - ", " - NifTerm",
                                                      "NifTerm [\x8E\xA9\x93\xAE]"};
     for (std::string_view pattern : kPatterns) {
-        if (FindOnBoundary(title, pattern) != std::string_view::npos)
+        if (FindOnBoundary(title, pattern))
             return true;
     }
     return false;

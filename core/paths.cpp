@@ -15,7 +15,7 @@ namespace rabesko {
 
 std::string NormalizeDirectory(std::string_view path, DirectoryMode mode)
 {
-    const std::size_t last = LastCharPos(path);
+    const std::size_t last = LastCharPos(path).value();
     const bool endsInSeparator = last + 1 == path.size() && path[last] == '/';
     if (!endsInSeparator)
         return std::string(path);

@@ -30,7 +30,7 @@ std::string_view CutToSettingBytes(std::string_view value)
 {
     if (value.size() <= kSettingBytes)
         return value;
-    return value.substr(0, CharStartAtOrBefore(value, kSettingBytes));
+    return value.substr(0, CharStartAtOrBefore(value, ByteOffset(kSettingBytes)).value());
 }
 
 Settings Settings::Defaults()

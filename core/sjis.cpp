@@ -2,54 +2,58 @@
 
 namespace rabesko {
 
-bool IsCharBoundary(std::string_view text, std::size_t pos)
+bool IsCharBoundary(std::string_view text, ByteOffset pos)
 {
-    if (pos > text.size())
+    if (pos.value() > text.size())
         return false;
-    std::size_t p = 0;
+    ByteOffset p;
     while (p < pos)
         p = NextCharPos(text, p);
     return p == pos;
 }
 
-std::size_t CharStartAtOrBefore(std::string_view text, std::size_t pos)
+ByteOffset CharStartAtOrBefore(std::string_view text, ByteOffset pos)
 {
-    if (pos > text.size())
-        pos = text.size();
-    std::size_t p = 0;
-    std::size_t last = 0;
-    while (p <= pos && p < text.size()) {
+    const ByteOffset textEnd(text.size());
+    if (pos > textEnd)
+        pos = textEnd;
+    ByteOffset p;
+    ByteOffset last;
+    while (p <= pos && p < textEnd) {
         last = p;
         p = NextCharPos(text, p);
     }
     return p == pos ? pos : last;
 }
 
-std::size_t LastCharPos(std::string_view text)
+ByteOffset LastCharPos(std::string_view text)
 {
+    const ByteOffset textEnd(text.size());
     if (text.empty())
-        return text.size();
-    std::size_t p = 0;
-    std::size_t last = 0;
-    while (p < text.size()) {
+        return textEnd;
+    ByteOffset p;
+    ByteOffset last;
+    while (p < textEnd) {
         last = p;
         p = NextCharPos(text, p);
     }
     return last;
 }
 
-std::size_t FindOnBoundary(std::string_view text, std::string_view needle, std::size_t from)
+std::optional<ByteOffset> FindOnBoundary(std::string_view text, std::string_view needle,
+                                         ByteOffset from)
 {
+    const ByteOffset textEnd(text.size());
     if (needle.empty())
-        return from <= text.size() ? from : std::string_view::npos;
-    std::size_t p = 0;
-    while (p < from && p < text.size())
+        return from <= textEnd ? std::optional<ByteOffset>(from) : std::nullopt;
+    ByteOffset p;
+    while (p < from && p < textEnd)
         p = NextCharPos(text, p);
-    for (; p + needle.size() <= text.size(); p = NextCharPos(text, p)) {
-        if (text.compare(p, needle.size(), needle) == 0)
+    for (; p + ByteCount(needle.size()) <= textEnd; p = NextCharPos(text, p)) {
+        if (text.compare(p.value(), needle.size(), needle) == 0)
             return p;
     }
-    return std::string_view::npos;
+    return std::nullopt;
 }
 
 namespace {
@@ -57,7 +61,7 @@ template <typename Map> std::string MapSingleByte(std::string_view text, Map map
 {
     std::string out(text);
     for (std::size_t p = 0; p < out.size();) {
-        std::size_t len = CharLength(out, p);
+        const std::size_t len = CharLength(out, ByteOffset(p)).value();
         if (len == 1)
             out[p] = map(out[p]);
         p += len;

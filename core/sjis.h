@@ -3,7 +3,10 @@
 // a character starts.
 #pragma once
 
+#include "core/offsets.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,32 +20,34 @@ constexpr bool IsDBCSLeadByte(unsigned char b)
 
 // Byte length of the character starting at `pos`: a lead byte takes the byte
 // after it, as long as there is one.
-constexpr std::size_t CharLength(std::string_view text, std::size_t pos)
+constexpr ByteCount CharLength(std::string_view text, ByteOffset pos)
 {
-    if (pos + 1 < text.size() && IsDBCSLeadByte(static_cast<unsigned char>(text[pos])))
-        return 2;
-    return 1;
+    const std::size_t p = pos.value();
+    if (p + 1 < text.size() && IsDBCSLeadByte(static_cast<unsigned char>(text[p])))
+        return ByteCount(2);
+    return ByteCount(1);
 }
 
 // Offset of the character after the one at `pos`.
-constexpr std::size_t NextCharPos(std::string_view text, std::size_t pos)
+constexpr ByteOffset NextCharPos(std::string_view text, ByteOffset pos)
 {
     return pos + CharLength(text, pos);
 }
 
 // True when `pos` starts a character (or is the end of the text) walking from
 // the start of `text`.
-bool IsCharBoundary(std::string_view text, std::size_t pos);
+bool IsCharBoundary(std::string_view text, ByteOffset pos);
 
 // Offset of the last character boundary at or before `pos`.
-std::size_t CharStartAtOrBefore(std::string_view text, std::size_t pos);
+ByteOffset CharStartAtOrBefore(std::string_view text, ByteOffset pos);
 
 // Offset of the start of the last character of `text` (text.size() when empty).
-std::size_t LastCharPos(std::string_view text);
+ByteOffset LastCharPos(std::string_view text);
 
 // Finds `needle` at or after `from`, counting only matches that start on a
-// character boundary.  Returns npos when there is none.
-std::size_t FindOnBoundary(std::string_view text, std::string_view needle, std::size_t from = 0);
+// character boundary.  Nothing when there is none.
+std::optional<ByteOffset> FindOnBoundary(std::string_view text, std::string_view needle,
+                                         ByteOffset from = ByteOffset(0));
 
 // ANSI case mapping: single-byte letters A-Z/a-z only; double-byte characters
 // (including their second bytes) are left whole.

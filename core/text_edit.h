@@ -3,6 +3,7 @@
 // as CR LF) and writes an EditResult back; nothing here knows a widget.
 #pragma once
 
+#include "core/offsets.h"
 #include "core/undo_state.h"
 
 #include <algorithm>
@@ -18,24 +19,27 @@ struct FocusedText
     bool isBody = true;
     HeaderInput input = HeaderInput::ForumTitle; // which input, when not the body
     std::string_view text;
-    std::size_t selectionStart = 0;
-    std::size_t selectionEnd = 0; // equal to selectionStart when nothing is selected
+    ByteOffset selectionStart;
+    ByteOffset selectionEnd; // equal to selectionStart when nothing is selected
 
-    static FocusedText Body(std::string_view text, std::size_t start, std::size_t end)
+    static FocusedText Body(std::string_view text, ByteOffset start, ByteOffset end)
     {
         return {true, HeaderInput::ForumTitle, text, start, end};
     }
-    static FocusedText Field(HeaderInput input, std::string_view text, std::size_t start,
-                             std::size_t end)
+    static FocusedText Field(HeaderInput input, std::string_view text, ByteOffset start,
+                             ByteOffset end)
     {
         return {false, input, text, start, end};
     }
 
     // The selection put in order and inside the text.
-    std::size_t start() const { return std::min({selectionStart, selectionEnd, text.size()}); }
-    std::size_t end() const
+    ByteOffset start() const
     {
-        return std::min(std::max(selectionStart, selectionEnd), text.size());
+        return std::min({selectionStart, selectionEnd, ByteOffset(text.size())});
+    }
+    ByteOffset end() const
+    {
+        return std::min(std::max(selectionStart, selectionEnd), ByteOffset(text.size()));
     }
 };
 
@@ -44,8 +48,8 @@ struct EditResult
     // The control's new text; empty when the text did not change.
     std::optional<std::string> text;
     // The selection to show afterwards (a caret when both are equal).
-    std::size_t selectionStart = 0;
-    std::size_t selectionEnd = 0;
+    ByteOffset selectionStart;
+    ByteOffset selectionEnd;
     // Set the control's modified flag.
     bool markModified = false;
     // Text to put on the clipboard: Shift_JIS with CR LF line breaks.

@@ -39,7 +39,7 @@ std::vector<Segment> SplitLine(std::string_view line)
         segments.back().room += bytes.size();
     };
     for (std::size_t pos = 0; pos < line.size();) {
-        const std::size_t length = CharLength(line, pos);
+        const std::size_t length = CharLength(line, ByteOffset(pos)).value();
         const std::string_view ch = line.substr(pos, length);
         pos += length;
         if (!inQuotes && (ch == " " || ch == "\t")) {
@@ -75,7 +75,8 @@ void CutLine(std::vector<Segment>& segments)
         }
         // Only blanks and text are longer than one byte; text keeps whole
         // characters.
-        const std::size_t cut = s.syntax ? room : CharStartAtOrBefore(s.bytes, room);
+        const std::size_t cut =
+            s.syntax ? room : CharStartAtOrBefore(s.bytes, ByteOffset(room)).value();
         s.bytes.resize(cut);
         s.room = cut;
         if (cut > 0)
@@ -101,9 +102,10 @@ void Replace(std::vector<Segment>& segments, std::string_view placeholder, ToolT
         const Segment& s = segments[i];
         if (s.word < 1 || s.syntax || s.source != ToolText::CommandLine)
             continue;
-        const std::size_t at = FindOnBoundary(s.bytes, placeholder);
-        if (at == std::string_view::npos)
+        const std::optional<ByteOffset> found = FindOnBoundary(s.bytes, placeholder);
+        if (!found)
             continue;
+        const std::size_t at = found->value();
         std::string before = s.bytes.substr(0, at);
         std::string after = s.bytes.substr(at + placeholder.size());
         const int word = s.word;

@@ -37,20 +37,20 @@ TEST_P(AlignLinesFixture, RewritesTheSelectedLinesByteForByte)
     settings.Environment.Indent = static_cast<std::uint8_t>(c.Number("indent"));
     UndoState undo;
     test::StatusRecorder sink;
-    const FocusedText body =
-        FocusedText::Body(c.in, c.Number("selection", 0), c.Number("selection", 1));
+    const FocusedText body = FocusedText::Body(c.in, ByteOffset(c.Number("selection", 0)),
+                                               ByteOffset(c.Number("selection", 1)));
 
     EditResult r = AlignLines(body, ModeNamed(c.Word("mode")), settings, undo, sink, "f");
 
     ASSERT_TRUE(r.text);
     EXPECT_EQ(*r.text, c.out);
-    EXPECT_EQ(r.selectionStart, c.Number("caret"));
-    EXPECT_EQ(r.selectionEnd, c.Number("caret"));
+    EXPECT_EQ(r.selectionStart, ByteOffset(c.Number("caret")));
+    EXPECT_EQ(r.selectionEnd, ByteOffset(c.Number("caret")));
     EXPECT_TRUE(r.markModified);
     EXPECT_FALSE(r.clipboard);
     EXPECT_TRUE(undo.undoFlag);
     EXPECT_EQ(undo.bodySnapshot, c.in);
-    EXPECT_EQ(undo.bodyCaret, body.start());
+    EXPECT_EQ(undo.bodyCaret, body.start().value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AlignLinesFixture,
@@ -136,9 +136,9 @@ class SelectedLinesTest : public ::testing::TestWithParam<RangeCase>
 TEST_P(SelectedLinesTest, FindsTheFirstAndLastLine)
 {
     const RangeCase& c = GetParam();
-    const LineIndexRange r = SelectedLines(c.text, c.start, c.end);
-    EXPECT_EQ(r.first, c.first);
-    EXPECT_EQ(r.last, c.last);
+    const LineIndexRange r = SelectedLines(c.text, ByteOffset(c.start), ByteOffset(c.end));
+    EXPECT_EQ(r.first, LineNumber(c.first));
+    EXPECT_EQ(r.last, LineNumber(c.last));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +162,8 @@ TEST(AlignLines, ReportsProgressPerLineAndEndsWithTheFileName)
     UndoState undo;
     test::StatusRecorder sink;
     const std::string body = "a\r\nb\r\nc\r\nd\r\n";
-    AlignLines(FocusedText::Body(body, 1, 7), AlignMode::Right, settings, undo, sink, "msg.txt");
+    AlignLines(FocusedText::Body(body, ByteOffset(1), ByteOffset(7)), AlignMode::Right, settings,
+               undo, sink, "msg.txt");
     const std::vector<std::string> expected = {kEditing + ":msg.txt", kEditing + "(1/3):msg.txt",
                                                kEditing + "(2/3):msg.txt",
                                                kEditing + "(3/3):msg.txt", "msg.txt"};
@@ -179,14 +180,14 @@ TEST(AlignLines, UndoBringsTheTextBackAndASecondUndoTheAlignment)
     UndoState undo;
     test::StatusRecorder sink;
     const std::string body = "x\r\n  centred\r\n";
-    EditResult aligned =
-        AlignLines(FocusedText::Body(body, 5, 8), AlignMode::Left, settings, undo, sink, "");
+    EditResult aligned = AlignLines(FocusedText::Body(body, ByteOffset(5), ByteOffset(8)),
+                                    AlignMode::Left, settings, undo, sink, "");
     ASSERT_EQ(aligned.text, "x\r\ncentred\r\n");
 
-    EditResult undone = Undo(FocusedText::Body(*aligned.text, 2, 2), undo);
+    EditResult undone = Undo(FocusedText::Body(*aligned.text, ByteOffset(2), ByteOffset(2)), undo);
     EXPECT_EQ(undone.text, body);
-    EXPECT_EQ(undone.selectionStart, 5u); // where the selection began before aligning
-    EditResult redone = Undo(FocusedText::Body(*undone.text, 5, 5), undo);
+    EXPECT_EQ(undone.selectionStart, ByteOffset(5u)); // where the selection began before aligning
+    EditResult redone = Undo(FocusedText::Body(*undone.text, ByteOffset(5), ByteOffset(5)), undo);
     EXPECT_EQ(redone.text, aligned.text);
 }
 
@@ -201,8 +202,8 @@ TEST(AlignLines, ThirtyTwoKilobyteBodyIsAlignedWhole)
     Settings settings = Settings::Defaults();
     UndoState undo;
     test::StatusRecorder sink;
-    EditResult r = AlignLines(FocusedText::Body(body, 0, body.size()), AlignMode::Centre, settings,
-                              undo, sink, "");
+    EditResult r = AlignLines(FocusedText::Body(body, ByteOffset(0), ByteOffset(body.size())),
+                              AlignMode::Centre, settings, undo, sink, "");
     ASSERT_TRUE(r.text);
     ASSERT_EQ(r.text->size(), lines * out.size());
     for (std::size_t i = 0; i < lines; ++i)

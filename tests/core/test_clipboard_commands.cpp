@@ -42,24 +42,25 @@ TEST_P(BodyCutCopy, TakesTheSelectionOrTheWholeCurrentLine)
 {
     const CutCopyCase& c = GetParam();
     UndoState undo;
-    EditResult cut = Cut(FocusedText::Body(c.text, c.selStart, c.selEnd), undo);
+    EditResult cut =
+        Cut(FocusedText::Body(c.text, ByteOffset(c.selStart), ByteOffset(c.selEnd)), undo);
     EXPECT_EQ(cut.text, c.cutText);
     EXPECT_EQ(cut.markModified, c.cutText.has_value());
     ASSERT_TRUE(cut.clipboard);
     EXPECT_EQ(*cut.clipboard, c.clipboard);
-    EXPECT_EQ(cut.selectionStart, c.caretAfterCut);
-    EXPECT_EQ(cut.selectionEnd, c.caretAfterCut);
+    EXPECT_EQ(cut.selectionStart, ByteOffset(c.caretAfterCut));
+    EXPECT_EQ(cut.selectionEnd, ByteOffset(c.caretAfterCut));
     // The snapshot is taken, so the cut can be undone.
     EXPECT_TRUE(undo.undoFlag);
     EXPECT_EQ(undo.bodySnapshot, c.text);
     EXPECT_EQ(undo.bodyCaret, std::min(c.selStart, c.selEnd));
 
-    EditResult copy = Copy(FocusedText::Body(c.text, c.selStart, c.selEnd));
+    EditResult copy = Copy(FocusedText::Body(c.text, ByteOffset(c.selStart), ByteOffset(c.selEnd)));
     EXPECT_FALSE(copy.text);
     ASSERT_TRUE(copy.clipboard);
     EXPECT_EQ(*copy.clipboard, c.clipboard);
-    EXPECT_EQ(copy.selectionStart, c.selStart);
-    EXPECT_EQ(copy.selectionEnd, c.selEnd);
+    EXPECT_EQ(copy.selectionStart, ByteOffset(c.selStart));
+    EXPECT_EQ(copy.selectionEnd, ByteOffset(c.selEnd));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,27 +86,29 @@ TEST(BodyCutCopy, CutLineComesBackWholeByPaste)
 {
     const std::string body = "one\r\ntwo\r\nthree\r\n";
     UndoState undo;
-    EditResult cut = Cut(FocusedText::Body(body, 7, 7), undo);
-    EditResult paste = Paste(FocusedText::Body(*cut.text, cut.selectionStart, cut.selectionStart),
+    EditResult cut = Cut(FocusedText::Body(body, ByteOffset(7), ByteOffset(7)), undo);
+    EditResult paste = Paste(FocusedText::Body(*cut.text, ByteOffset(cut.selectionStart),
+                                               ByteOffset(cut.selectionStart)),
                              *cut.clipboard, undo);
     EXPECT_EQ(*paste.text, body);
-    EXPECT_EQ(paste.selectionStart, 10u);
+    EXPECT_EQ(paste.selectionStart, ByteOffset(10u));
 }
 
 TEST(FieldCutCopy, NothingSelectedTakesTheWholeField)
 {
     UndoState undo;
     const HeaderInput in = HeaderInput::ForumTitle;
-    EditResult cut = Cut(FocusedText::Field(in, "\x8c\x8f\x96\xbc", 2, 2), undo);
+    EditResult cut =
+        Cut(FocusedText::Field(in, "\x8c\x8f\x96\xbc", ByteOffset(2), ByteOffset(2)), undo);
     EXPECT_EQ(cut.text, "");
     EXPECT_EQ(cut.clipboard, "\x8c\x8f\x96\xbc"); // no CR LF added in a field
-    EXPECT_EQ(cut.selectionStart, 0u);
+    EXPECT_EQ(cut.selectionStart, ByteOffset(0u));
     EXPECT_TRUE(cut.markModified);
     EXPECT_EQ(undo.field(in).text, "\x8c\x8f\x96\xbc");
     EXPECT_EQ(undo.field(in).caret, 2u);
     EXPECT_FALSE(undo.undoFlag);
 
-    EditResult copy = Copy(FocusedText::Field(in, "title", 3, 3));
+    EditResult copy = Copy(FocusedText::Field(in, "title", ByteOffset(3), ByteOffset(3)));
     EXPECT_FALSE(copy.text);
     EXPECT_EQ(copy.clipboard, "title");
 }
@@ -113,20 +116,25 @@ TEST(FieldCutCopy, NothingSelectedTakesTheWholeField)
 TEST(FieldCutCopy, SelectionOnly)
 {
     UndoState undo;
-    EditResult cut = Cut(FocusedText::Field(HeaderInput::Handle, "abcdef", 4, 1), undo);
+    EditResult cut =
+        Cut(FocusedText::Field(HeaderInput::Handle, "abcdef", ByteOffset(4), ByteOffset(1)), undo);
     EXPECT_EQ(cut.text, "aef");
     EXPECT_EQ(cut.clipboard, "bcd");
-    EXPECT_EQ(cut.selectionStart, 1u);
-    EXPECT_EQ(Copy(FocusedText::Field(HeaderInput::Handle, "abcdef", 1, 3)).clipboard, "bc");
+    EXPECT_EQ(cut.selectionStart, ByteOffset(1u));
+    EXPECT_EQ(Copy(FocusedText::Field(HeaderInput::Handle, "abcdef", ByteOffset(1), ByteOffset(3)))
+                  .clipboard,
+              "bc");
 }
 
 TEST(FieldCutCopy, EmptyFieldGivesNothingToTheClipboard)
 {
     UndoState undo;
-    EditResult cut = Cut(FocusedText::Field(HeaderInput::CommentTo, "", 0, 0), undo);
+    EditResult cut =
+        Cut(FocusedText::Field(HeaderInput::CommentTo, "", ByteOffset(0), ByteOffset(0)), undo);
     EXPECT_FALSE(cut.text);
     EXPECT_FALSE(cut.clipboard);
-    EXPECT_FALSE(Copy(FocusedText::Field(HeaderInput::CommentTo, "", 0, 0)).clipboard);
+    EXPECT_FALSE(Copy(FocusedText::Field(HeaderInput::CommentTo, "", ByteOffset(0), ByteOffset(0)))
+                     .clipboard);
 }
 
 struct FieldPasteCase
@@ -151,12 +159,13 @@ TEST_P(FieldPaste, ReplacesTheSelectionAndDropsOnlyAFinalCrLf)
 {
     const FieldPasteCase& c = GetParam();
     UndoState undo;
-    EditResult r = Paste(FocusedText::Field(HeaderInput::MailTitle, c.field, c.selStart, c.selEnd),
+    EditResult r = Paste(FocusedText::Field(HeaderInput::MailTitle, c.field, ByteOffset(c.selStart),
+                                            ByteOffset(c.selEnd)),
                          c.clipboard, undo);
     ASSERT_TRUE(r.text);
     EXPECT_EQ(*r.text, c.result);
-    EXPECT_EQ(r.selectionStart, c.caret);
-    EXPECT_EQ(r.selectionEnd, c.caret);
+    EXPECT_EQ(r.selectionStart, ByteOffset(c.caret));
+    EXPECT_EQ(r.selectionEnd, ByteOffset(c.caret));
     EXPECT_TRUE(r.markModified);
     EXPECT_FALSE(r.clipboard);
     EXPECT_EQ(undo.field(HeaderInput::MailTitle).text, c.field);
@@ -179,9 +188,9 @@ TEST(Paste, BodyTakesTheWholeClipboardTextAndASnapshot)
 {
     UndoState undo;
     const std::string body = "ab\r\ncd";
-    EditResult r = Paste(FocusedText::Body(body, 1, 5), "X\r\nY\r\n", undo);
+    EditResult r = Paste(FocusedText::Body(body, ByteOffset(1), ByteOffset(5)), "X\r\nY\r\n", undo);
     EXPECT_EQ(r.text, "aX\r\nY\r\nd");
-    EXPECT_EQ(r.selectionStart, 7u);
+    EXPECT_EQ(r.selectionStart, ByteOffset(7u));
     EXPECT_TRUE(r.markModified);
     EXPECT_TRUE(undo.undoFlag);
     EXPECT_EQ(undo.bodySnapshot, body);
@@ -191,12 +200,13 @@ TEST(Paste, BodyTakesTheWholeClipboardTextAndASnapshot)
 TEST(Paste, EmptyClipboardInsertsNothing)
 {
     UndoState undo;
-    EditResult body = Paste(FocusedText::Body("abc", 1, 2), "", undo);
+    EditResult body = Paste(FocusedText::Body("abc", ByteOffset(1), ByteOffset(2)), "", undo);
     EXPECT_FALSE(body.text);
-    EXPECT_EQ(body.selectionStart, 1u);
-    EXPECT_EQ(body.selectionEnd, 2u);
+    EXPECT_EQ(body.selectionStart, ByteOffset(1u));
+    EXPECT_EQ(body.selectionEnd, ByteOffset(2u));
     EXPECT_TRUE(undo.undoFlag);
-    EditResult field = Paste(FocusedText::Field(HeaderInput::Handle, "h", 1, 1), "", undo);
+    EditResult field =
+        Paste(FocusedText::Field(HeaderInput::Handle, "h", ByteOffset(1), ByteOffset(1)), "", undo);
     EXPECT_FALSE(field.text);
 }
 
@@ -223,21 +233,22 @@ TEST_P(QuotedPasteTest, QuotesEveryLineAndEndsEachWithCrLf)
     settings.Environment.Quotation = c.quotation;
     UndoState undo;
     const std::string body = "head\r\nSELECTEDtail\r\n";
-    EditResult r = QuotedPaste(FocusedText::Body(body, 6, 14), c.clipboard, settings, undo);
+    EditResult r = QuotedPaste(FocusedText::Body(body, ByteOffset(6), ByteOffset(14)), c.clipboard,
+                               settings, undo);
     // The snapshot is taken even when nothing is inserted.
     EXPECT_TRUE(undo.undoFlag);
     EXPECT_EQ(undo.bodySnapshot, body);
     EXPECT_EQ(undo.bodyCaret, 6u);
     if (c.inserted.empty()) {
         EXPECT_FALSE(r.text);
-        EXPECT_EQ(r.selectionStart, 6u);
-        EXPECT_EQ(r.selectionEnd, 14u);
+        EXPECT_EQ(r.selectionStart, ByteOffset(6u));
+        EXPECT_EQ(r.selectionEnd, ByteOffset(14u));
         return;
     }
     ASSERT_TRUE(r.text);
     EXPECT_EQ(*r.text, "head\r\n" + c.inserted + "tail\r\n");
-    EXPECT_EQ(r.selectionStart, 6 + c.inserted.size());
-    EXPECT_EQ(r.selectionEnd, r.selectionStart);
+    EXPECT_EQ(r.selectionStart, ByteOffset(6 + c.inserted.size()));
+    EXPECT_EQ(r.selectionEnd, ByteOffset(r.selectionStart));
     EXPECT_TRUE(r.markModified);
 }
 
@@ -259,10 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SelectAll, SelectsTheWholeText)
 {
-    EditResult r = SelectAll(FocusedText::Field(HeaderInput::Handle, "abc", 1, 1));
+    EditResult r =
+        SelectAll(FocusedText::Field(HeaderInput::Handle, "abc", ByteOffset(1), ByteOffset(1)));
     EXPECT_FALSE(r.text);
-    EXPECT_EQ(r.selectionStart, 0u);
-    EXPECT_EQ(r.selectionEnd, 3u);
+    EXPECT_EQ(r.selectionStart, ByteOffset(0u));
+    EXPECT_EQ(r.selectionEnd, ByteOffset(3u));
     EXPECT_FALSE(r.markModified);
 }
 

@@ -204,7 +204,7 @@ TEST(CodecRoundTrip, NulStandsAsAVisibleMark)
               (std::u16string{u'b', u'o', Stray(0), u'd', u'y', u'\n', Stray(0)}));
     EXPECT_TRUE(RoundTrips(bytes));
     EXPECT_EQ(EncodeBody(std::u16string(u"a\0b", 3)).bytes, std::string("a\0b", 3));
-    EXPECT_EQ(BodyUtf16IndexFromByteOffset(bytes, 3), 3u);
+    EXPECT_EQ(BodyUtf16IndexFromByteOffset(bytes, ByteOffset(3)).value(), 3u);
 }
 
 // A text the encoder accepts reads back with as many units, each character at
@@ -707,8 +707,9 @@ TEST(CodecOffsets, ByteOffsetToUtf16Index)
         {"empty", "", true, 5, 0},
     };
     for (const OffsetCase& c : cases) {
-        const std::size_t got = c.body ? BodyUtf16IndexFromByteOffset(c.bytes, c.byteOffset)
-                                       : Utf16IndexFromByteOffset(c.bytes, c.byteOffset);
+        const std::size_t got =
+            c.body ? BodyUtf16IndexFromByteOffset(c.bytes, ByteOffset(c.byteOffset)).value()
+                   : Utf16IndexFromByteOffset(c.bytes, ByteOffset(c.byteOffset)).value();
         EXPECT_EQ(got, c.utf16Index) << c.what;
     }
 }
@@ -732,8 +733,9 @@ TEST(CodecOffsets, Utf16IndexToByteOffset)
         {"after a lone LF", "\n\r\n", true, 1, 1},
     };
     for (const OffsetCase& c : cases) {
-        const std::size_t got = c.body ? BodyByteOffsetFromUtf16Index(c.bytes, c.utf16Index)
-                                       : ByteOffsetFromUtf16Index(c.bytes, c.utf16Index);
+        const std::size_t got =
+            c.body ? BodyByteOffsetFromUtf16Index(c.bytes, Utf16Index(c.utf16Index)).value()
+                   : ByteOffsetFromUtf16Index(c.bytes, Utf16Index(c.utf16Index)).value();
         EXPECT_EQ(got, c.byteOffset) << c.what;
     }
 }
@@ -749,12 +751,12 @@ TEST(CodecOffsets, AgreeWithDecodingOnRandomStrings)
                 return body ? DecodeBody(b) : DecodeSjis(b);
             };
             const auto toIndex = [body](std::string_view b, std::size_t offset) {
-                return body ? BodyUtf16IndexFromByteOffset(b, offset)
-                            : Utf16IndexFromByteOffset(b, offset);
+                return body ? BodyUtf16IndexFromByteOffset(b, ByteOffset(offset)).value()
+                            : Utf16IndexFromByteOffset(b, ByteOffset(offset)).value();
             };
             const auto toOffset = [body](std::string_view b, std::size_t index) {
-                return body ? BodyByteOffsetFromUtf16Index(b, index)
-                            : ByteOffsetFromUtf16Index(b, index);
+                return body ? BodyByteOffsetFromUtf16Index(b, Utf16Index(index)).value()
+                            : ByteOffsetFromUtf16Index(b, Utf16Index(index)).value();
             };
             const std::u16string text = decode(bytes);
             bool good = toIndex(bytes, bytes.size()) == text.size();

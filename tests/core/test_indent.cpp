@@ -28,12 +28,12 @@ TEST_P(IndentFixture, SetsExactlyIndentSpacesByteForByte)
     settings.Environment.Indent = static_cast<std::uint8_t>(c.Number("indent"));
     UndoState undo;
     test::StatusRecorder sink;
-    EditResult r =
-        IndentCommand(FocusedText::Body(c.in, c.Number("selection", 0), c.Number("selection", 1)),
-                      settings, NeverAsked(), undo, sink, "");
+    EditResult r = IndentCommand(FocusedText::Body(c.in, ByteOffset(c.Number("selection", 0)),
+                                                   ByteOffset(c.Number("selection", 1))),
+                                 settings, NeverAsked(), undo, sink, "");
     ASSERT_TRUE(r.text);
     EXPECT_EQ(*r.text, c.out);
-    EXPECT_EQ(r.selectionStart, c.Number("caret"));
+    EXPECT_EQ(r.selectionStart, ByteOffset(c.Number("caret")));
     EXPECT_TRUE(r.markModified);
     EXPECT_EQ(undo.bodySnapshot, c.in);
 }
@@ -50,7 +50,7 @@ TEST(IndentCommand, DismissedPromptChangesNothing)
     test::StatusRecorder sink;
     int asked = 0;
     EditResult r = IndentCommand(
-        FocusedText::Body("  a\r\n", 1, 2), settings,
+        FocusedText::Body("  a\r\n", ByteOffset(1), ByteOffset(2)), settings,
         [&](std::uint8_t current) -> std::optional<std::uint8_t> {
             ++asked;
             EXPECT_EQ(current, 6);
@@ -60,8 +60,8 @@ TEST(IndentCommand, DismissedPromptChangesNothing)
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(r.text);
     EXPECT_FALSE(r.markModified);
-    EXPECT_EQ(r.selectionStart, 1u);
-    EXPECT_EQ(r.selectionEnd, 2u);
+    EXPECT_EQ(r.selectionStart, ByteOffset(1u));
+    EXPECT_EQ(r.selectionEnd, ByteOffset(2u));
     EXPECT_EQ(settings.Environment.Indent, 6);
     EXPECT_FALSE(undo.undoFlag);
     EXPECT_TRUE(undo.bodySnapshot.empty());
@@ -74,13 +74,14 @@ TEST(IndentCommand, ConfirmedWidthIsStoredAndStaysForLaterCommands)
     UndoState undo;
     test::StatusRecorder sink;
     EditResult r = IndentCommand(
-        FocusedText::Body("a\r\n", 0, 0), settings,
+        FocusedText::Body("a\r\n", ByteOffset(0), ByteOffset(0)), settings,
         [](std::uint8_t) -> std::optional<std::uint8_t> { return 12; }, undo, sink, "");
     EXPECT_EQ(r.text, std::string(12, ' ') + "a\r\n");
     EXPECT_EQ(settings.Environment.Indent, 12);
 
     settings.Environment.IndentDialog = false;
-    r = IndentCommand(FocusedText::Body("b", 0, 0), settings, NeverAsked(), undo, sink, "");
+    r = IndentCommand(FocusedText::Body("b", ByteOffset(0), ByteOffset(0)), settings, NeverAsked(),
+                      undo, sink, "");
     EXPECT_EQ(r.text, std::string(12, ' ') + "b\r\n");
 }
 
@@ -90,7 +91,7 @@ TEST(IndentCommand, ConfirmedWidthIsStoredEvenWhenNoLineChanges)
     UndoState undo;
     test::StatusRecorder sink;
     EditResult r = IndentCommand(
-        FocusedText::Body("  x\r\n", 0, 0), settings,
+        FocusedText::Body("  x\r\n", ByteOffset(0), ByteOffset(0)), settings,
         [](std::uint8_t) -> std::optional<std::uint8_t> { return 2; }, undo, sink, "");
     EXPECT_EQ(r.text, "  x\r\n");
     EXPECT_EQ(settings.Environment.Indent, 2);

@@ -117,8 +117,8 @@ TEST(FindLineProblems, AgreesWithTheCheckCommand)
         EXPECT_EQ(findings.front().kind, c.kind);
         const ByteSpan expected =
             c.kind == K::Over80Bytes ? ByteSpan{0, c.line.size()} : findings.front().bytes;
-        EXPECT_EQ(r.selection->start, 7 + expected.start);
-        EXPECT_EQ(r.selection->length, expected.length);
+        EXPECT_EQ(r.selection->start, ByteOffset(7 + expected.start));
+        EXPECT_EQ(r.selection->length, ByteCount(expected.length));
     }
 }
 

@@ -60,8 +60,8 @@ void ExpectStopInBody(const CheckResult& r, std::size_t start, std::size_t lengt
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.focus, Focus::Body);
     ASSERT_TRUE(r.selection);
-    EXPECT_EQ(r.selection->start, start);
-    EXPECT_EQ(r.selection->length, length);
+    EXPECT_EQ(r.selection->start, ByteOffset(start));
+    EXPECT_EQ(r.selection->length, ByteCount(length));
 }
 
 void ExpectFinished(const Checked& c)
@@ -175,8 +175,8 @@ TEST(CheckMessage, MachineDependentInAFieldSelectsTwoBytesThere)
     EXPECT_EQ(c->result.focus, Focus::Field);
     EXPECT_EQ(c->result.input, HeaderInput::Handle);
     ASSERT_TRUE(c->result.selection);
-    EXPECT_EQ(c->result.selection->start, 2u);
-    EXPECT_EQ(c->result.selection->length, 2u);
+    EXPECT_EQ(c->result.selection->start, ByteOffset(2));
+    EXPECT_EQ(c->result.selection->length, ByteCount(2));
     EXPECT_EQ(c->sink.messages[0].text,
               Question("機種依存文字が含まれています。", CheckContext::Interactive));
     EXPECT_EQ(c->sink.messages[0].icon, MessageIcon::Warning);

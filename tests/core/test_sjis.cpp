@@ -54,11 +54,13 @@ TEST(SjisWalk, BoundariesAndCharacterStarts)
         {"empty text", "", 0, true, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsCharBoundary(c.text, c.pos), c.boundary) << c.what;
-        EXPECT_EQ(CharStartAtOrBefore(c.text, c.pos), c.startAtOrBefore) << c.what;
+        EXPECT_EQ(IsCharBoundary(c.text, ByteOffset(c.pos)), c.boundary) << c.what;
+        EXPECT_EQ(CharStartAtOrBefore(c.text, ByteOffset(c.pos)), ByteOffset(c.startAtOrBefore))
+            << c.what;
         if (c.pos < c.text.size()) {
-            EXPECT_EQ(CharLength(c.text, c.pos), c.length) << c.what;
-            EXPECT_EQ(NextCharPos(c.text, c.pos), c.pos + c.length) << c.what;
+            EXPECT_EQ(CharLength(c.text, ByteOffset(c.pos)), ByteCount(c.length)) << c.what;
+            EXPECT_EQ(NextCharPos(c.text, ByteOffset(c.pos)), ByteOffset(c.pos + c.length))
+                << c.what;
         }
     }
 }
@@ -80,7 +82,7 @@ TEST(SjisWalk, LastCharacter)
         {kEqual + kEqual, 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LastCharPos(c.text), c.last) << c.text;
+        EXPECT_EQ(LastCharPos(c.text), ByteOffset(c.last)) << c.text;
 }
 
 TEST(SjisFind, MatchesCountOnlyOnCharacterBoundaries)
@@ -111,8 +113,11 @@ TEST(SjisFind, MatchesCountOnlyOnCharacterBoundaries)
         {"empty needle past the end", "abc", "", 4, npos},
         {"CR LF after 表", kHyo + "\r\n", "\r\n", 0, 2},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FindOnBoundary(c.text, c.needle, c.from), c.expected) << c.what;
+    for (const Case& c : cases) {
+        const std::optional<ByteOffset> found =
+            FindOnBoundary(c.text, c.needle, ByteOffset(c.from));
+        EXPECT_EQ(found ? found->value() : npos, c.expected) << c.what;
+    }
 }
 
 TEST(SjisCase, AnsiMappingChangesSingleByteLettersOnly)

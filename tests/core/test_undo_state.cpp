@@ -45,19 +45,19 @@ TEST(UndoState, BodyUndoSwapsSoThatASecondUndoRedoes)
     TakeBodySnapshot(undo, "before\r\n", 2); // e.g. by an alignment with the selection at 2
     std::string body = "  after\r\n";
 
-    EditResult first = Undo(FocusedText::Body(body, 5, 7), undo);
+    EditResult first = Undo(FocusedText::Body(body, ByteOffset(5), ByteOffset(7)), undo);
     ASSERT_TRUE(first.text);
     EXPECT_EQ(*first.text, "before\r\n");
-    EXPECT_EQ(first.selectionStart, 2u);
-    EXPECT_EQ(first.selectionEnd, 2u);
+    EXPECT_EQ(first.selectionStart, ByteOffset(2u));
+    EXPECT_EQ(first.selectionEnd, ByteOffset(2u));
     EXPECT_TRUE(first.markModified);
     EXPECT_TRUE(BodyUndoAvailable(undo));
     EXPECT_EQ(undo.bodySnapshot, "  after\r\n");
 
-    EditResult second = Undo(FocusedText::Body(*first.text, 1, 1), undo);
+    EditResult second = Undo(FocusedText::Body(*first.text, ByteOffset(1), ByteOffset(1)), undo);
     ASSERT_TRUE(second.text);
     EXPECT_EQ(*second.text, "  after\r\n");
-    EXPECT_EQ(second.selectionStart, 5u); // where the selection began at the first undo
+    EXPECT_EQ(second.selectionStart, ByteOffset(5u)); // where the selection began at the first undo
     EXPECT_EQ(undo.bodySnapshot, "before\r\n");
     EXPECT_EQ(undo.bodyCaret, 1u);
 }
@@ -66,10 +66,11 @@ TEST(UndoState, BodyUndoIsNotOfferedAfterAReset)
 {
     UndoState undo;
     ResetUndo(undo, "typed before", {});
-    EditResult r = Undo(FocusedText::Body("typed before and after", 3, 3), undo);
+    EditResult r =
+        Undo(FocusedText::Body("typed before and after", ByteOffset(3), ByteOffset(3)), undo);
     EXPECT_FALSE(r.text);
     EXPECT_FALSE(r.markModified);
-    EXPECT_EQ(r.selectionStart, 3u);
+    EXPECT_EQ(r.selectionStart, ByteOffset(3u));
 }
 
 TEST(UndoState, FieldNeverCutOrPastedUndoesTypingToEmptyAndBack)
@@ -79,16 +80,17 @@ TEST(UndoState, FieldNeverCutOrPastedUndoesTypingToEmptyAndBack)
     EXPECT_FALSE(FieldUndoAvailable(undo, in, ""));
     ASSERT_TRUE(FieldUndoAvailable(undo, in, "typed"));
 
-    EditResult first = Undo(FocusedText::Field(in, "typed", 5, 5), undo);
+    EditResult first = Undo(FocusedText::Field(in, "typed", ByteOffset(5), ByteOffset(5)), undo);
     ASSERT_TRUE(first.text);
     EXPECT_EQ(*first.text, "");
-    EXPECT_EQ(first.selectionStart, 0u);
+    EXPECT_EQ(first.selectionStart, ByteOffset(0u));
     EXPECT_TRUE(first.markModified);
 
-    EditResult second = Undo(FocusedText::Field(in, *first.text, 0, 0), undo);
+    EditResult second =
+        Undo(FocusedText::Field(in, *first.text, ByteOffset(0), ByteOffset(0)), undo);
     ASSERT_TRUE(second.text);
     EXPECT_EQ(*second.text, "typed");
-    EXPECT_EQ(second.selectionStart, 5u);
+    EXPECT_EQ(second.selectionStart, ByteOffset(5u));
     EXPECT_FALSE(BodyUndoAvailable(undo)); // a field's undo leaves the body's alone
 }
 
@@ -96,7 +98,8 @@ TEST(UndoState, FieldWhoseTextEqualsItsBackupOffersNoUndo)
 {
     UndoState undo;
     TakeFieldSnapshot(undo, HeaderInput::Handle, "same", 1);
-    EditResult r = Undo(FocusedText::Field(HeaderInput::Handle, "same", 4, 4), undo);
+    EditResult r =
+        Undo(FocusedText::Field(HeaderInput::Handle, "same", ByteOffset(4), ByteOffset(4)), undo);
     EXPECT_FALSE(r.text);
     EXPECT_EQ(undo.field(HeaderInput::Handle).caret, 1u);
 }
@@ -110,18 +113,18 @@ TEST(UndoState, TextThatCannotBeKeptUndoesToTheSnapshotWithoutRedo)
     EditResult body = UndoUnholdable(true, HeaderInput::ForumTitle, undo);
     ASSERT_TRUE(body.text);
     EXPECT_EQ(*body.text, "ab\r\n");
-    EXPECT_EQ(body.selectionStart, 1u);
-    EXPECT_EQ(body.selectionEnd, 1u);
+    EXPECT_EQ(body.selectionStart, ByteOffset(1u));
+    EXPECT_EQ(body.selectionEnd, ByteOffset(1u));
     EXPECT_TRUE(body.markModified);
     EXPECT_FALSE(BodyUndoAvailable(undo));
     EXPECT_FALSE(UndoUnholdable(true, HeaderInput::ForumTitle, undo).text);
-    EXPECT_FALSE(Undo(FocusedText::Body(*body.text, 0, 0), undo).text);
+    EXPECT_FALSE(Undo(FocusedText::Body(*body.text, ByteOffset(0), ByteOffset(0)), undo).text);
 
     TakeFieldSnapshot(undo, HeaderInput::Handle, "name", 9);
     EditResult field = UndoUnholdable(false, HeaderInput::Handle, undo);
     ASSERT_TRUE(field.text);
     EXPECT_EQ(*field.text, "name");
-    EXPECT_EQ(field.selectionStart, 4u); // never past the text
+    EXPECT_EQ(field.selectionStart, ByteOffset(4u)); // never past the text
     EXPECT_FALSE(FieldUndoAvailable(undo, HeaderInput::Handle, *field.text));
 }
 
@@ -131,12 +134,13 @@ TEST(UndoState, CaretsBeyondSixteenBitsComeBackWhole)
     UndoState undo;
     const std::string big(70000, 'a');
     TakeBodySnapshot(undo, big, 69999);
-    EditResult r = Undo(FocusedText::Body("short", 0, 0), undo);
-    EXPECT_EQ(r.selectionStart, 69999u);
+    EditResult r = Undo(FocusedText::Body("short", ByteOffset(0), ByteOffset(0)), undo);
+    EXPECT_EQ(r.selectionStart, ByteOffset(69999u));
 
     TakeFieldSnapshot(undo, HeaderInput::DestinationId, std::string(300, 'x'), 290);
-    r = Undo(FocusedText::Field(HeaderInput::DestinationId, "", 0, 0), undo);
-    EXPECT_EQ(r.selectionStart, 290u);
+    r = Undo(FocusedText::Field(HeaderInput::DestinationId, "", ByteOffset(0), ByteOffset(0)),
+             undo);
+    EXPECT_EQ(r.selectionStart, ByteOffset(290u));
     EXPECT_EQ(r.text->size(), 300u);
 }
 

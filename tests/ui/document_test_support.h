@@ -207,9 +207,11 @@ inline void SelectBody(THakelEClass* w, std::size_t start, std::size_t end)
 {
     const std::string bytes = BodyBytes(w);
     QTextCursor cursor = w->Memo1()->textCursor();
-    cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(bytes, start)));
-    cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(bytes, end)),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(
+        static_cast<int>(BodyUtf16IndexFromByteOffset(bytes, ByteOffset(start)).value()));
+    cursor.setPosition(
+        static_cast<int>(BodyUtf16IndexFromByteOffset(bytes, ByteOffset(end)).value()),
+        QTextCursor::KeepAnchor);
     w->Memo1()->setTextCursor(cursor);
 }
 
@@ -218,8 +220,12 @@ inline std::pair<std::size_t, std::size_t> BodySelection(THakelEClass* w)
 {
     const std::string bytes = BodyBytes(w);
     const QTextCursor cursor = w->Memo1()->textCursor();
-    return {BodyByteOffsetFromUtf16Index(bytes, static_cast<std::size_t>(cursor.selectionStart())),
-            BodyByteOffsetFromUtf16Index(bytes, static_cast<std::size_t>(cursor.selectionEnd()))};
+    return {BodyByteOffsetFromUtf16Index(
+                bytes, Utf16Index(static_cast<std::size_t>(cursor.selectionStart())))
+                .value(),
+            BodyByteOffsetFromUtf16Index(
+                bytes, Utf16Index(static_cast<std::size_t>(cursor.selectionEnd())))
+                .value()};
 }
 
 inline void SetClipboard(const QString& text)

@@ -154,6 +154,10 @@ private slots:
     void clipboardBetweenWindowsKeepsTheBytes();
     void dragAndSelectionKeepTheBytes();
     void commandWithoutFocusedTextDoesNothing();
+    void editingKeys_data();
+    void editingKeys();
+    void menusFollowTheirButtons_data();
+    void menusFollowTheirButtons();
 };
 
 void TestDocumentEdit::init()
@@ -838,8 +842,9 @@ void TestDocumentEdit::dragAndSelectionKeepTheBytes()
     from.setPlainText(BodyFromSjis(moved + "\r\nrest"));
     QTextCursor cursor = from.textCursor();
     cursor.setPosition(0);
-    cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(moved, moved.size())),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(
+        static_cast<int>(BodyUtf16IndexFromByteOffset(moved, ByteOffset(moved.size())).value()),
+        QTextCursor::KeepAnchor);
     from.setTextCursor(cursor);
     const std::unique_ptr<QMimeData> data(from.createMimeDataFromSelection());
     QCOMPARE(data->text(), U("a纊b\uFFFD\nc"));
@@ -870,6 +875,168 @@ void TestDocumentEdit::commandWithoutFocusedTextDoesNothing()
     w->menuETClick();
     QCOMPARE(w->Memo1()->toPlainText(), QStringLiteral("b"));
     QVERIFY(w->Edit1()->text().isEmpty());
+    f.CloseAll();
+}
+
+// The keys that replace the controls' own editing, in the body and in a header
+// input: what the text and the clipboard hold afterwards and what is selected.
+void TestDocumentEdit::editingKeys_data()
+{
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QByteArray>("textAfter");
+    QTest::addColumn<QString>("clipboardAfter");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+
+    // The body "abc\r\ndef\r\n" and the header input "head", each with its
+    // second character selected; the clipboard holds "clip".
+    struct Case
+    {
+        const char* name;
+        bool header;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QByteArray after;
+        QString clipboard;
+        int start, end;
+    };
+    const Case cases[] = {
+        {"body Ctrl+Y cuts", false, Qt::Key_Y, Qt::ControlModifier, "ac\r\ndef\r\n", "b", 1, 1},
+        {"body Ctrl+K copies", false, Qt::Key_K, Qt::ControlModifier, "abc\r\ndef\r\n", "b", 1, 2},
+        {"body Shift+Del cuts", false, Qt::Key_Delete, Qt::ShiftModifier, "ac\r\ndef\r\n", "b", 1,
+         1},
+        {"body Ctrl+Ins copies", false, Qt::Key_Insert, Qt::ControlModifier, "abc\r\ndef\r\n", "b",
+         1, 2},
+        {"body Shift+Ins pastes", false, Qt::Key_Insert, Qt::ShiftModifier, "aclipc\r\ndef\r\n",
+         "clip", 5, 5},
+        // In the body Shift+Down extends the selection as usual.
+        {"body Shift+Down extends", false, Qt::Key_Down, Qt::ShiftModifier, "abc\r\ndef\r\n",
+         "clip", 1, 7},
+        {"input Ctrl+Y cuts", true, Qt::Key_Y, Qt::ControlModifier, "had", "e", 1, 1},
+        {"input Ctrl+K copies", true, Qt::Key_K, Qt::ControlModifier, "head", "e", 1, 2},
+        {"input Shift+Del cuts", true, Qt::Key_Delete, Qt::ShiftModifier, "had", "e", 1, 1},
+        {"input Ctrl+Ins copies", true, Qt::Key_Insert, Qt::ControlModifier, "head", "e", 1, 2},
+        {"input Shift+Ins pastes", true, Qt::Key_Insert, Qt::ShiftModifier, "hclipad", "clip", 5,
+         5},
+        {"input Shift+Down selects all", true, Qt::Key_Down, Qt::ShiftModifier, "head", "clip", 0,
+         4},
+    };
+    for (const Case& c : cases)
+        QTest::newRow(c.name) << c.header << int(c.key) << int(c.modifiers) << c.after
+                              << c.clipboard << c.start << c.end;
+}
+
+void TestDocumentEdit::editingKeys()
+{
+    QFETCH(bool, header);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QByteArray, textAfter);
+    QFETCH(QString, clipboardAfter);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+
+    DocumentFixture f;
+    THakelEClass* w = Body(f, "abc\r\ndef\r\n", 1, 2);
+    QVERIFY(w != nullptr);
+    if (header) {
+        w->menuVMHClick();
+        Field(w, QStringLiteral("head"), 1, 1);
+    }
+    SetClipboard(QStringLiteral("clip"));
+    QWidget* control = header ? static_cast<QWidget*>(w->Edit1()) : w->Memo1();
+    QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(Clipboard(), clipboardAfter);
+    if (header) {
+        QCOMPARE(QByteArray::fromStdString(InputBytes(w->Edit1())), textAfter);
+        const int start = w->Edit1()->hasSelectedText() ? int(w->Edit1()->selectionStart())
+                                                        : w->Edit1()->cursorPosition();
+        QCOMPARE(start, selectionStart);
+        QCOMPARE(start + int(w->Edit1()->selectedText().size()), selectionEnd);
+    } else {
+        QCOMPARE(QByteArray::fromStdString(BodyBytes(w)), textAfter);
+        QCOMPARE(BodySelection(w),
+                 (std::pair<std::size_t, std::size_t>(selectionStart, selectionEnd)));
+    }
+    f.CloseAll();
+}
+
+// The edit commands' menu items and popup items take the state of their
+// toolbar buttons, in every state that sets the buttons apart: the body or a
+// header input focused, the clipboard empty or not, a selection or none.
+void TestDocumentEdit::menusFollowTheirButtons_data()
+{
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<bool>("clipboard");
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("buttons"); // SpeedButton11 to 21 as '1' and '0'
+    // Undo is offered in the input, whose text is not its snapshot's; the
+    // alignment and indentation only in the body.
+    const char* const expected[2][2][2] = {
+        {{"00000111111", "01100111111"}, {"00011111111", "01111111111"}},
+        {{"10000000001", "11100000001"}, {"10010000001", "11110000001"}},
+    };
+    for (bool header : {false, true})
+        for (bool clipboard : {false, true})
+            for (bool selection : {false, true})
+                QTest::addRow("%s, clipboard %s, selection %s", header ? "input" : "body",
+                              clipboard ? "full" : "empty", selection ? "some" : "none")
+                    << header << clipboard << selection
+                    << QString::fromLatin1(expected[header][clipboard][selection]);
+}
+
+void TestDocumentEdit::menusFollowTheirButtons()
+{
+    QFETCH(bool, header);
+    QFETCH(bool, clipboard);
+    QFETCH(bool, selection);
+    QFETCH(QString, buttons);
+
+    DocumentFixture f;
+    THakelEClass* w = Body(f, "abc\r\ndef\r\n", 1, selection ? 2 : 1);
+    QVERIFY(w != nullptr);
+    if (header) {
+        w->menuVMHClick();
+        Field(w, QStringLiteral("head"), 1, selection ? 1 : 0);
+    }
+    if (clipboard)
+        SetClipboard(QStringLiteral("clip"));
+    else
+        QApplication::clipboard()->clear();
+    f.frame->Idle()->Run();
+
+    QString state;
+    for (int n = 11; n <= 21; ++n)
+        state += f.frame->SpeedButton(n)->isEnabled() ? u'1' : u'0';
+    QCOMPARE(state, buttons);
+
+    const MainMenuItems& m = f.frame->Menus();
+    struct Mirror
+    {
+        QAction* menu;
+        PopUpItem item;
+        int button;
+    };
+    const Mirror mirrors[] = {
+        {m.menuEU, PopUpItem::EU, 11}, {m.menuET, PopUpItem::ET, 12}, {m.menuEC, PopUpItem::EC, 13},
+        {m.menuEP, PopUpItem::EP, 14}, {m.menuEQ, PopUpItem::EQ, 15}, {m.menuEF, PopUpItem::EF, 16},
+        {m.menuEL, PopUpItem::EL, 17}, {m.menuEE, PopUpItem::EE, 18}, {m.menuER, PopUpItem::ER, 19},
+        {m.menuEI, PopUpItem::EI, 20}, {m.menuEA, PopUpItem::EA, 21},
+    };
+    // As the Edit menu and the popup open, every popup item shown (a hidden
+    // action is a disabled one).
+    Settings::CommandSection& c = f.frame->settings().Command;
+    c.PopUpForm = c.PopUpLeft = c.PopUpCenter = c.PopUpRight = c.PopUpIndent = true;
+    f.frame->menuEClick();
+    w->RightButtonClick();
+    for (const Mirror& mirror : mirrors) {
+        const bool enabled = f.frame->SpeedButton(mirror.button)->isEnabled();
+        QCOMPARE(mirror.menu->isEnabled(), enabled);
+        QCOMPARE(w->PopUpAction(mirror.item)->isEnabled(), enabled);
+    }
     f.CloseAll();
 }
 

@@ -619,6 +619,7 @@ void TestDocumentWindow::inputTidying()
     THakelEClass* loaded = f.Open(U("re.txt"), "RE:non\r\nx\r\n");
     QCOMPARE(loaded->Edit2()->text(), QStringLiteral("NON"));
     QVERIFY(!loaded->IsModified());
+    QVERIFY(!loaded->ReadControls());
     QCOMPARE(loaded->Document().commentTo, std::string("NON"));
     f.CloseAll();
 }

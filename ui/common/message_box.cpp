@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/reporting_errors.h"
 #include "ui/common/window_placement.h"
 
 #include <QFontMetricsF>
@@ -202,18 +203,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    QString report;
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        report = FromSjis(error.what());
-    } catch (...) {
-        report = UiText(msg::kUnexpectedError);
-    }
-    // Shown outside the handler, so that the box's own event loop does not run
-    // with the exception still in flight.
-    Prompts().ReportError(nullptr, report);
-    return false;
+    bool handled = false;
+    ReportingErrors(nullptr, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 } // namespace rabesko

@@ -6,9 +6,7 @@
 
 namespace rabesko {
 
-namespace {
-
-QString ToQString(const std::u16string& text)
+QString ToQString(std::u16string_view text)
 {
     // Copied verbatim: QString::fromUtf16 would take a leading U+FEFF for a
     // byte-order mark and drop it.
@@ -19,8 +17,6 @@ std::u16string_view View(const QString& text)
 {
     return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
 }
-
-} // namespace
 
 QString FromSjis(std::string_view bytes)
 {
@@ -55,36 +51,24 @@ EncodeResult BodyToSjis(const QString& text)
 
 EncodeResult ClipboardToSjis(const QString& text)
 {
-    if (!text.contains(u'\r'))
-        return BodyToSjis(text);
+    return BodyToSjis(text);
+}
 
-    QString lines;
-    lines.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            lines.append(u'\n');
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
+QString WithLineFeeds(const QString& text)
+{
+    const std::u16string_view view = View(text);
+    QString out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < view.size();) {
+        if (const std::size_t brk = BodyLineBreakAt(view, i)) {
+            out.append(u'\n');
+            i += brk;
         } else {
-            lines.append(c);
+            out.append(QChar(view[i]));
+            ++i;
         }
     }
-    EncodeResult result = BodyToSjis(lines);
-    if (result.ok())
-        return result;
-
-    // The index must name the character in the text as given, where a CR LF
-    // is two characters.
-    std::size_t original = 0;
-    for (std::size_t folded = 0; folded < *result.badIndex; ++folded, ++original) {
-        if (text.at(static_cast<qsizetype>(original)) == u'\r' &&
-            original + 1 < static_cast<std::size_t>(text.size()) &&
-            text.at(static_cast<qsizetype>(original + 1)) == u'\n')
-            ++original;
-    }
-    result.badIndex = original;
-    return result;
+    return out;
 }
 
 QString TextForOtherPrograms(std::string_view bytes)

@@ -11,6 +11,10 @@
 
 namespace rabesko {
 
+// A QString's UTF-16 units as they are, both ways.
+QString ToQString(std::u16string_view text);
+std::u16string_view View(const QString& text);
+
 // Text of one line: a header field, a setting, a message, a caption.
 QString FromSjis(std::string_view bytes);
 // The first character Shift_JIS cannot hold is reported by its QString index
@@ -27,8 +31,12 @@ QString BodyFromSjis(std::string_view bytes);
 EncodeResult BodyToSjis(const QString& text);
 
 // The desktop clipboard holds lines ending in LF (CR LF and lone CR occur as
-// well).  Every kind of line break becomes CR LF in bytes.
+// well).  It is encoded as a body, which takes every kind of line break as
+// CR LF; a bad character's index counts in the text as given.
 EncodeResult ClipboardToSjis(const QString& text);
+// Text for a control: every line break the body's encoding takes, each as
+// one '\n'.
+QString WithLineFeeds(const QString& text);
 // Bytes (CR LF line breaks) as plain text for other programs: LF line breaks,
 // no marks of a character's second code, a stray byte as U+FFFD.  Not for
 // reading back: ui/common/sjis_mime.h carries the exact bytes alongside.

@@ -46,14 +46,23 @@ qsizetype CharacterLength(const QString& text, qsizetype i)
     return n;
 }
 
-QString WithLineFeeds(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
 } // namespace
+
+bool OverridesShortcut(QEvent* e, bool header)
+{
+    if (e->type() != QEvent::ShortcutOverride)
+        return false;
+    const EditorKey key = ClassifyEditorKey(*static_cast<QKeyEvent*>(e), header);
+    if (key == EditorKey::None)
+        return false;
+    // A key the frame's menus bind is left to their shortcuts; the control
+    // takes every other key it replaces, before any shortcut can.
+    if (key == EditorKey::MenuCommand)
+        e->ignore();
+    else
+        e->accept();
+    return true;
+}
 
 EditorKey ClassifyEditorKey(const QKeyEvent& event, bool header)
 {
@@ -118,19 +127,7 @@ QString BodyEditor::Text() const
 
 bool BodyEditor::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride) {
-        const EditorKey key = ClassifyEditorKey(*static_cast<QKeyEvent*>(e), false);
-        if (key == EditorKey::MenuCommand) {
-            // Left to the frame's menu shortcuts.
-            e->ignore();
-            return true;
-        }
-        if (key != EditorKey::None) {
-            e->accept();
-            return true;
-        }
-    }
-    return QPlainTextEdit::event(e);
+    return OverridesShortcut(e, false) || QPlainTextEdit::event(e);
 }
 
 void BodyEditor::keyPressEvent(QKeyEvent* e)
@@ -215,18 +212,7 @@ QVariant HeaderInputEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 bool HeaderInputEdit::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride) {
-        const EditorKey key = ClassifyEditorKey(*static_cast<QKeyEvent*>(e), true);
-        if (key == EditorKey::MenuCommand) {
-            e->ignore();
-            return true;
-        }
-        if (key != EditorKey::None) {
-            e->accept();
-            return true;
-        }
-    }
-    return QLineEdit::event(e);
+    return OverridesShortcut(e, true) || QLineEdit::event(e);
 }
 
 QString HeaderInputEdit::Fitting(const QString& typed) const

@@ -29,6 +29,11 @@ enum class EditorKey
 // How the window's controls read a key.  `header` is true for a header input.
 EditorKey ClassifyEditorKey(const QKeyEvent& event, bool header);
 
+// A shortcut override for a key the controls read: accepted, so that the
+// control gets the key, or (a key the frame's menus bind) left to the menus.
+// False for any other event, which the control handles as usual.
+bool OverridesShortcut(QEvent* e, bool header);
+
 // What the controls ask of their window.
 class EditorHost
 {

@@ -9,6 +9,7 @@
 #include "core/switch_template.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/reporting_errors.h"
 #include "ui/frame/child_window_size.h"
 #include "ui/frame/document_font.h"
 #include "ui/frame/document_idle_state.h"
@@ -156,6 +157,7 @@ void THakelEClass::BuildControls()
     memo1_ = new BodyEditor(*this, client_);
     memo1_->setObjectName(QStringLiteral("Memo1"));
     bodyRows_ = new BodyRows(memo1_);
+    body_.emplace(*memo1_, doc_.body);
 
     const char* const inputNames[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"};
     const int buddies[] = {1, 2, 3, 4, 5};
@@ -186,9 +188,9 @@ void THakelEClass::BuildControls()
         }
     }
     connect(memo1_->document(), &QTextDocument::contentsChange, this, [this] {
-        if (writing_)
+        if (body_->Writing())
             return;
-        bodyDirty_ = true;
+        body_->Edited();
         doc_.modified.body = true;
     });
 
@@ -457,67 +459,38 @@ HeaderInputEdit* THakelEClass::TitleInput() const
     return ShownTemplate() == TemplateKind::Mail ? Edit3() : Edit1();
 }
 
-std::optional<THakelEClass::Unholdable> THakelEClass::SyncBody()
-{
-    if (!bodyDirty_)
-        return std::nullopt;
-    EncodeResult r = BodyToSjis(memo1_->Text());
-    if (!r.ok())
-        return Unholdable{memo1_, static_cast<qsizetype>(*r.badIndex),
-                          static_cast<qsizetype>(r.badLength)};
-    doc_.body = std::move(r.bytes);
-    bodyDirty_ = false;
-    return std::nullopt;
-}
-
-std::optional<THakelEClass::Unholdable> THakelEClass::SyncDocument()
+std::optional<Unholdable> THakelEClass::ReadControls()
 {
     // A value still being typed is finished once the document reads it.
     Edit2Exit();
     Edit4Exit();
-    const std::pair<HeaderInputEdit*, HeaderField> fields[] = {
-        {TitleInput(), HeaderField::Title},
-        {Edit2(), HeaderField::CommentTo},
-        {Edit4(), HeaderField::DestinationId},
-        {Edit5(), HeaderField::Handle},
+    const HeaderInput title =
+        ShownTemplate() == TemplateKind::Mail ? HeaderInput::MailTitle : HeaderInput::ForumTitle;
+    const std::pair<HeaderInput, HeaderField> fields[] = {
+        {title, HeaderField::Title},
+        {HeaderInput::CommentTo, HeaderField::CommentTo},
+        {HeaderInput::DestinationId, HeaderField::DestinationId},
+        {HeaderInput::Handle, HeaderField::Handle},
     };
     std::optional<Unholdable> bad;
-    for (const auto& [edit, field] : fields) {
-        EncodeResult r = ToSjis(edit->text());
-        if (r.ok())
-            doc_.field(field) = std::move(r.bytes);
-        else if (!bad)
-            bad = Unholdable{edit, static_cast<qsizetype>(*r.badIndex),
-                             static_cast<qsizetype>(r.badLength)};
+    for (const auto& [input, field] : fields) {
+        const std::optional<Unholdable> r = Bound(input).Bytes(doc_.field(field));
+        if (!bad)
+            bad = r;
     }
-    if (auto body = SyncBody(); body && !bad)
+    if (auto body = body_->Sync(); body && !bad)
         bad = body;
     return bad;
-}
-
-const MessageDocument& THakelEClass::Document()
-{
-    SyncDocument();
-    return doc_;
 }
 
 void THakelEClass::RefuseUnholdable(const Unholdable& bad, std::string_view captionUtf8,
                                     std::string_view textUtf8)
 {
     QString character;
-    if (bad.control == memo1_) {
-        const QString text = memo1_->Text();
-        character = text.mid(bad.index, bad.length);
-        memo1_->setFocus();
-        QTextCursor cursor = memo1_->textCursor();
-        cursor.setPosition(static_cast<int>(bad.index));
-        cursor.setPosition(static_cast<int>(bad.index + bad.length), QTextCursor::KeepAnchor);
-        memo1_->setTextCursor(cursor);
-    } else if (auto* edit = qobject_cast<HeaderInputEdit*>(bad.control)) {
-        character = edit->text().mid(bad.index, bad.length);
-        edit->setFocus();
-        edit->setSelection(static_cast<int>(bad.index), static_cast<int>(bad.length));
-    }
+    if (bad.control == memo1_)
+        character = body_->SelectUnholdable(bad);
+    else if (const std::optional<HeaderInput> input = InputOf(bad.control))
+        character = Bound(*input).SelectUnholdable(bad);
     const char32_t code = character.isEmpty() ? 0 : character.toUcs4().value(0);
     const QString hex =
         QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0');
@@ -526,50 +499,11 @@ void THakelEClass::RefuseUnholdable(const Unholdable& bad, std::string_view capt
 
 bool THakelEClass::SyncOrRefuse(std::string_view captionUtf8, std::string_view textUtf8)
 {
-    const std::optional<Unholdable> bad = SyncDocument();
+    const std::optional<Unholdable> bad = ReadControls();
     if (!bad)
         return true;
     RefuseUnholdable(*bad, captionUtf8, textUtf8);
     return false;
-}
-
-void THakelEClass::SetBodyBytes(const std::string& bytes)
-{
-    const QString next = BodyFromSjis(bytes);
-    const QString current = memo1_->Text();
-    if (next != current) {
-        // Only the part that differs is replaced, so that the view keeps its
-        // place.
-        const qsizetype shorter = std::min(current.size(), next.size());
-        qsizetype prefix = 0;
-        while (prefix < shorter && current.at(prefix) == next.at(prefix))
-            ++prefix;
-        if (prefix > 0 && current.at(prefix - 1).isHighSurrogate())
-            --prefix;
-        qsizetype suffix = 0;
-        while (suffix < shorter - prefix &&
-               current.at(current.size() - 1 - suffix) == next.at(next.size() - 1 - suffix))
-            ++suffix;
-        if (suffix > 0 && current.at(current.size() - suffix).isLowSurrogate())
-            --suffix;
-        const bool wasWriting = std::exchange(writing_, true);
-        QTextCursor cursor(memo1_->document());
-        cursor.beginEditBlock();
-        cursor.setPosition(static_cast<int>(prefix));
-        cursor.setPosition(static_cast<int>(current.size() - suffix), QTextCursor::KeepAnchor);
-        cursor.insertText(next.mid(prefix, next.size() - suffix - prefix));
-        cursor.endEditBlock();
-        writing_ = wasWriting;
-    }
-    doc_.body = bytes;
-    bodyDirty_ = false;
-}
-
-void THakelEClass::SetInputBytes(HeaderInputEdit* input, const std::string& bytes)
-{
-    const QString text = FromSjis(bytes);
-    if (input->text() != text)
-        input->setText(text);
 }
 
 void THakelEClass::WriteControls()
@@ -577,8 +511,8 @@ void THakelEClass::WriteControls()
     const bool wasWriting = std::exchange(writing_, true);
     const auto texts = HeaderInputTexts(doc_);
     for (std::size_t i = 0; i < inputs_.size(); ++i)
-        SetInputBytes(inputs_[i], std::string(texts[i]));
-    SetBodyBytes(doc_.body);
+        Bound(static_cast<HeaderInput>(i)).Write(texts[i]);
+    body_->Write(doc_.body);
     writing_ = wasWriting;
     // Values put in whole are finished values.
     Edit2Exit();
@@ -599,23 +533,22 @@ void THakelEClass::UpdateCaption()
         setWindowTitle(caption);
 }
 
-void THakelEClass::TidyInput(HeaderInputEdit* input,
+void THakelEClass::TidyInput(HeaderInput input,
                              std::optional<TidiedInput> (*tidy)(std::string_view, std::size_t))
 {
     if (writing_ || tidying_)
         return;
-    const EncodeResult text = ToSjis(input->text());
-    if (!text.ok())
+    const InputBinding bound = Bound(input);
+    std::string text;
+    if (bound.Bytes(text))
         return;
-    const std::size_t caret =
-        ByteOffsetFromUtf16Index(text.bytes, static_cast<std::size_t>(input->cursorPosition()));
-    const std::optional<TidiedInput> tidied = tidy(text.bytes, caret);
+    const std::optional<TidiedInput> tidied = tidy(text, bound.Caret(text).value());
     if (!tidied)
         return;
     tidying_ = true;
-    input->setText(FromSjis(tidied->text));
-    input->setCursorPosition(
-        static_cast<int>(Utf16IndexFromByteOffset(tidied->text, tidied->caret)));
+    bound.Write(tidied->text);
+    const ByteOffset caret(tidied->caret);
+    bound.Select(tidied->text, caret, caret);
     tidying_ = false;
 }
 
@@ -627,7 +560,7 @@ void THakelEClass::Edit1Exit()
 
 void THakelEClass::Edit2Exit()
 {
-    TidyInput(Edit2(), &TidyCommentTo);
+    TidyInput(HeaderInput::CommentTo, &TidyCommentTo);
 }
 
 void THakelEClass::Edit3Exit()
@@ -638,7 +571,7 @@ void THakelEClass::Edit3Exit()
 
 void THakelEClass::Edit4Exit()
 {
-    TidyInput(Edit4(), &TidyDestinationId);
+    TidyInput(HeaderInput::DestinationId, &TidyDestinationId);
 }
 
 void THakelEClass::SetModified(QWidget* control)
@@ -675,8 +608,9 @@ void THakelEClass::SwitchTo(TemplateKind target)
     if (!SyncOrRefuse(msg::kAppCaption, msg::kUnholdableNotEdited))
         return;
     status_.ShowStatus(Sjis(msg::kConvertingStatus), doc_.fileName);
-    std::size_t caret = BodyByteOffsetFromUtf16Index(
-        doc_.body, static_cast<std::size_t>(memo1_->textCursor().selectionStart()));
+    ControlText before;
+    body_->Read(before);
+    ByteOffset caret = before.selectionStart;
     const std::size_t sizeBefore = doc_.body.size();
 
     SwitchTemplate(doc_, target);
@@ -685,11 +619,11 @@ void THakelEClass::SwitchTo(TemplateKind target)
 
     memo1_->setFocus();
     if (target != TemplateKind::Plain) {
-        caret = 0;
+        caret = ByteOffset(0);
     } else if (doc_.body.size() > sizeBefore) {
         // Each header line went in at the top, the caret after it; the last
         // one stands first.
-        caret = std::min(doc_.body.find(kCrLf) + 2, doc_.body.size());
+        caret = ByteOffset(std::min(doc_.body.find(kCrLf) + 2, doc_.body.size()));
     }
     Select(memo1_, doc_.body, caret, caret);
     UpdateCaption();
@@ -718,17 +652,8 @@ void THakelEClass::menuVMNClick()
 
 void THakelEClass::Guarded(const std::function<void()>& command)
 {
-    QString report;
-    try {
-        command();
-        return;
-    } catch (const std::exception& error) {
-        report = FromSjis(error.what());
-    } catch (...) {
-        report = UiText(msg::kUnexpectedError);
-    }
-    closeConfirm_ = false;
-    Prompts().ReportError(this, report);
+    if (!ReportingErrors(this, command))
+        closeConfirm_ = false;
 }
 
 // --- EditorHost

@@ -13,6 +13,7 @@
 #include "core/templates.h"
 #include "core/text_edit.h"
 #include "core/undo_state.h"
+#include "ui/edit/control_binding.h"
 #include "ui/edit/document_editors.h"
 #include "ui/edit/popup_layout.h"
 #include "ui/edit/window_status.h"
@@ -106,9 +107,12 @@ public:
     void FocusTitle();
 
     // --- what the frame's status refresh and the tests read
-    // The document with the text of the controls.  A control holding a
-    // character Shift_JIS cannot hold leaves its field as it was last read.
-    const MessageDocument& Document();
+    // Reads the controls into the document: the fields the template shows
+    // and the body.  A control holding a character Shift_JIS cannot hold
+    // leaves its field as it was last read; the first such is given.
+    std::optional<Unholdable> ReadControls();
+    // The document as last read from the controls or written into them.
+    const MessageDocument& Document() const { return doc_; }
     bool IsModified() const { return rabesko::IsModified(doc_); }
     bool PendingReservation() const { return doc_.pendingReservation; }
     const std::string& FileName() const override { return doc_.fileName; }
@@ -149,30 +153,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // A character that Shift_JIS cannot hold, found in a control.
-    struct Unholdable
-    {
-        QWidget* control;
-        qsizetype index;
-        qsizetype length;
-    };
-    // The text of a control as bytes, with its selection as byte offsets.
-    struct ControlText
-    {
-        QWidget* control = nullptr;
-        bool isBody = true;
-        HeaderInput input = HeaderInput::ForumTitle;
-        std::string bytes;
-        std::size_t selectionStart = 0;
-        std::size_t selectionEnd = 0;
-
-        FocusedText Focused() const
-        {
-            return isBody ? FocusedText::Body(bytes, selectionStart, selectionEnd)
-                          : FocusedText::Field(input, bytes, selectionStart, selectionEnd);
-        }
-    };
-
     void BuildControls();
     void BuildPopUp();
     void LayOutClient();
@@ -183,17 +163,14 @@ private:
 
     // Binding between controls and document.
     HeaderInputEdit* TitleInput() const;
-    std::optional<Unholdable> SyncDocument();
-    std::optional<Unholdable> SyncBody();
+    InputBinding Bound(HeaderInput input) const { return {*Input(input), input}; }
     // Refuses with a message that names the character and selects it.
     void RefuseUnholdable(const Unholdable& bad, std::string_view captionUtf8,
                           std::string_view textUtf8);
     bool SyncOrRefuse(std::string_view captionUtf8, std::string_view textUtf8);
     void WriteControls();
-    void SetBodyBytes(const std::string& bytes);
-    void SetInputBytes(HeaderInputEdit* input, const std::string& bytes);
     void UpdateCaption();
-    void TidyInput(HeaderInputEdit* input,
+    void TidyInput(HeaderInput input,
                    std::optional<TidiedInput> (*tidy)(std::string_view, std::size_t));
 
     // Commands.
@@ -211,7 +188,7 @@ private:
     // The control's text and selection as bytes; nothing (after the refusal
     // when `refuse`) when it holds a character Shift_JIS cannot hold.
     std::optional<ControlText> ReadControl(QWidget* control, bool refuse = true);
-    void Select(QWidget* control, std::string_view bytes, std::size_t start, std::size_t end);
+    void Select(QWidget* control, std::string_view bytes, ByteOffset start, ByteOffset end);
     void ApplyEdit(const ControlText& target, const EditResult& result);
     void PasteUnholdable(QWidget* control, const QString& clipboard, bool quoted);
     void Align(AlignMode mode);
@@ -229,7 +206,6 @@ private:
     bool closeConfirm_ = false;
     // Set while the window writes the document into its controls.
     bool writing_ = false;
-    bool bodyDirty_ = false;
     bool tidying_ = false;
     // The window lost its activation because the program did: getting it
     // back is no activation of the window among the frame's children.
@@ -247,6 +223,7 @@ private:
     std::array<QLabel*, 7> labels_{}; // Label0 to Label6
     std::array<HeaderInputEdit*, kHeaderInputCount> inputs_{};
     BodyEditor* memo1_ = nullptr;
+    std::optional<BodyBinding> body_;
     BodyRows* bodyRows_ = nullptr; // the body's displayed rows, for the status bar
 
     QMenu* popup_ = nullptr;

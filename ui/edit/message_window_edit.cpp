@@ -17,7 +17,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QStringList>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -36,81 +35,37 @@ QString ClipboardAsText(const EncodeResult& bytes)
     return clipboard != nullptr ? clipboard->text() : QString();
 }
 
-// Clipboard text with every kind of line end as one '\n'.
-QString WithLineFeeds(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
-}
-
-// Its lines; a final empty line after the last break is none.
-QStringList ClipboardLines(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        lines.removeLast();
-    return lines;
-}
-
 } // namespace
 
-std::optional<THakelEClass::ControlText> THakelEClass::ReadControl(QWidget* control, bool refuse)
+std::optional<ControlText> THakelEClass::ReadControl(QWidget* control, bool refuse)
 {
     ControlText target;
-    target.control = control;
+    std::optional<Unholdable> bad;
     if (control == memo1_) {
-        if (const std::optional<Unholdable> bad = SyncBody()) {
-            if (refuse)
-                RefuseUnholdable(*bad, msg::kAppCaption, msg::kUnholdableNotEdited);
-            return std::nullopt;
-        }
-        target.isBody = true;
-        target.bytes = doc_.body;
-        const QTextCursor cursor = memo1_->textCursor();
-        target.selectionStart = BodyByteOffsetFromUtf16Index(
-            target.bytes, static_cast<std::size_t>(cursor.selectionStart()));
-        target.selectionEnd = BodyByteOffsetFromUtf16Index(
-            target.bytes, static_cast<std::size_t>(cursor.selectionEnd()));
+        bad = body_->Read(target);
+    } else if (const std::optional<HeaderInput> input = InputOf(control)) {
+        bad = Bound(*input).Read(target);
+    } else {
+        return std::nullopt;
+    }
+    if (!bad)
         return target;
-    }
-    const std::optional<HeaderInput> input = InputOf(control);
-    if (!input)
-        return std::nullopt;
-    HeaderInputEdit* edit = Input(*input);
-    EncodeResult text = ToSjis(edit->text());
-    if (!text.ok()) {
-        if (refuse)
-            RefuseUnholdable({edit, static_cast<qsizetype>(*text.badIndex),
-                              static_cast<qsizetype>(text.badLength)},
-                             msg::kAppCaption, msg::kUnholdableNotEdited);
-        return std::nullopt;
-    }
-    target.isBody = false;
-    target.input = *input;
-    target.bytes = std::move(text.bytes);
-    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    const int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
-    target.selectionStart = ByteOffsetFromUtf16Index(target.bytes, static_cast<std::size_t>(start));
-    target.selectionEnd = ByteOffsetFromUtf16Index(target.bytes, static_cast<std::size_t>(end));
-    return target;
+    if (refuse)
+        RefuseUnholdable(*bad, msg::kAppCaption, msg::kUnholdableNotEdited);
+    return std::nullopt;
 }
 
 void THakelEClass::ApplyEdit(const ControlText& target, const EditResult& result)
 {
-    const std::string* bytes = &target.bytes;
+    std::string_view bytes = target.bytes();
     if (result.text) {
         if (target.isBody)
-            SetBodyBytes(*result.text);
+            body_->Write(*result.text);
         else
-            SetInputBytes(Input(target.input), *result.text);
-        bytes = &*result.text;
+            Bound(target.input).Write(*result.text);
+        bytes = *result.text;
     }
-    Select(target.control, *bytes, result.selectionStart, result.selectionEnd);
+    Select(target.control, bytes, result.selectionStart, result.selectionEnd);
     if (result.markModified)
         SetModified(target.control);
     if (result.clipboard) {
@@ -127,8 +82,8 @@ bool THakelEClass::UndoAvailable()
     const std::optional<HeaderInput> input = InputOf(control);
     if (!input)
         return false;
-    const EncodeResult text = ToSjis(Input(*input)->text());
-    return !text.ok() || FieldUndoAvailable(doc_.undo, *input, text.bytes);
+    std::string text;
+    return Bound(*input).Bytes(text) || FieldUndoAvailable(doc_.undo, *input, text);
 }
 
 void THakelEClass::menuEUClick()
@@ -218,15 +173,11 @@ void THakelEClass::PasteUnholdable(QWidget* control, const QString& clipboard, b
     const std::optional<ControlText> target = ReadControl(control, false);
     if (control == memo1_) {
         if (target)
-            TakeBodySnapshot(doc_.undo, target->bytes, target->selectionStart);
-        QString insert;
-        if (quoted) {
-            const QString quotation = FromSjis(frame_.settings().Environment.Quotation);
-            for (const QString& line : ClipboardLines(text))
-                insert += quotation + line + u'\n';
-        } else {
-            insert = text;
-        }
+            TakeBodySnapshot(doc_.undo, target->bytes(), target->selectionStart.value());
+        const QString quotation = FromSjis(frame_.settings().Environment.Quotation);
+        const QString insert =
+            quoted ? ToQString(QuotedLines(View(text), View(quotation), std::u16string_view(u"\n")))
+                   : text;
         if (insert.isEmpty())
             return;
         QTextCursor cursor = memo1_->textCursor();
@@ -240,16 +191,18 @@ void THakelEClass::PasteUnholdable(QWidget* control, const QString& clipboard, b
         return;
     HeaderInputEdit* edit = Input(*input);
     if (target)
-        TakeFieldSnapshot(doc_.undo, target->input, target->bytes, target->selectionStart);
+        TakeFieldSnapshot(doc_.undo, target->input, target->bytes(),
+                          target->selectionStart.value());
     if (text.isEmpty())
         return;
     QString insert = text;
     insert.replace(u'\n', QStringLiteral("\r\n"));
     edit->insert(insert);
-    if (edit->text().endsWith(QStringLiteral("\r\n"))) {
-        edit->setText(edit->text().chopped(2));
-        edit->setCursorPosition(static_cast<int>(edit->text().size()));
-    }
+    std::u16string pasted(View(edit->text()));
+    const std::size_t size = pasted.size();
+    DropFinalLineBreak(pasted, size, std::u16string_view(u"\r\n"));
+    if (pasted.size() != size)
+        edit->setText(ToQString(pasted)); // the caret at the end
     SetModified(edit);
 }
 

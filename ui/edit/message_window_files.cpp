@@ -46,7 +46,7 @@ void THakelEClass::FileOpen(const std::string& path)
     WriteControls();
     ShowTemplatePanels(doc_.templateKind);
     memo1_->setFocus();
-    Select(memo1_, doc_.body, 0, 0);
+    Select(memo1_, doc_.body, ByteOffset(0), ByteOffset(0));
     setWindowTitle(FromSjis(loaded.caption));
     FormActivate();
 }
@@ -179,7 +179,9 @@ void THakelEClass::ApplyCheck(const CheckResult& result)
     if (!result.stopped || result.focus == CheckResult::Focus::None)
         return;
     const bool body = result.focus == CheckResult::Focus::Body;
-    QWidget* control = body ? static_cast<QWidget*>(memo1_) : Input(result.input);
+    QWidget* control = memo1_;
+    if (!body)
+        control = Input(result.input);
     control->setFocus();
     if (result.selection) {
         const std::string& bytes = body ? doc_.body : doc_.field(result.field);
@@ -188,26 +190,13 @@ void THakelEClass::ApplyCheck(const CheckResult& result)
     }
 }
 
-void THakelEClass::Select(QWidget* control, std::string_view bytes, std::size_t start,
-                          std::size_t end)
+void THakelEClass::Select(QWidget* control, std::string_view bytes, ByteOffset start,
+                          ByteOffset end)
 {
-    if (control == memo1_) {
-        QTextCursor cursor = memo1_->textCursor();
-        cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(bytes, start)));
-        cursor.setPosition(static_cast<int>(BodyUtf16IndexFromByteOffset(bytes, end)),
-                           QTextCursor::KeepAnchor);
-        memo1_->setTextCursor(cursor);
-        return;
-    }
-    auto* edit = qobject_cast<HeaderInputEdit*>(control);
-    if (edit == nullptr)
-        return;
-    const auto from = static_cast<int>(Utf16IndexFromByteOffset(bytes, start));
-    const auto to = static_cast<int>(Utf16IndexFromByteOffset(bytes, end));
-    if (from == to)
-        edit->setCursorPosition(from);
-    else
-        edit->setSelection(from, to - from);
+    if (control == memo1_)
+        body_->Select(bytes, start, end);
+    else if (const std::optional<HeaderInput> input = InputOf(control))
+        Bound(*input).Select(bytes, start, end);
 }
 
 } // namespace rabesko

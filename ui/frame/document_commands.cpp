@@ -8,6 +8,7 @@
 #include "core/reservation_list.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/reporting_errors.h"
 #include "ui/edit/message_window.h"
 #include "ui/edit/window_status.h"
 
@@ -16,22 +17,6 @@
 namespace rabesko {
 
 namespace {
-
-// A failure of the platform stops the command where it happened and is
-// reported in the application's error box; the program goes on.
-template <typename Command> void ReportingErrors(QWidget* parent, Command&& command)
-{
-    QString report;
-    try {
-        command();
-        return;
-    } catch (const std::exception& error) {
-        report = FromSjis(error.what());
-    } catch (...) {
-        report = UiText(msg::kUnexpectedError);
-    }
-    Prompts().ReportError(parent, report);
-}
 
 void OpenReserved(THakelClass& frame, ReservationScope scope)
 {
