@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <memory>
+#include <optional>
 
 using namespace rabesko;
 using test::FramePlace;
@@ -519,6 +520,40 @@ private slots:
             QVERIFY2(blinkRuns <= 2, qPrintable(counts));
             QCOMPARE(idle->Changes(), changes);
         }
+    }
+
+    void aTypedCharacterIsPaintedBeforeTheStatusFollowsIt()
+    {
+        auto frame = Frame();
+        FakeDocument* doc = AddDocument(*frame);
+        doc->body->setFocus();
+        QTRY_VERIFY(doc->body->hasFocus());
+        RunLoop(50);
+        QLabel* position = frame->StatusBar().Panel5;
+        const QString before = position->text();
+
+        // What the status bar shows when the body first paints the character.
+        struct FirstPaint : QObject
+        {
+            QLabel* position = nullptr;
+            std::optional<QString> seen;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint && !seen)
+                    seen = position->text();
+                return false;
+            }
+        } paint;
+        paint.position = position;
+        doc->body->viewport()->installEventFilter(&paint);
+        QTest::keyClick(doc->body, Qt::Key_X);
+        RunLoop(50);
+        doc->body->viewport()->removeEventFilter(&paint);
+
+        QCOMPARE(doc->body->toPlainText(), QStringLiteral("x"));
+        QVERIFY(paint.seen.has_value());
+        QCOMPARE(*paint.seen, before);
+        QVERIFY(position->text() != before);
     }
 
     void aWakeUpThatOnlyRedisplayedRunsNoRefresh()

@@ -23,13 +23,14 @@ bool IsSelector(QChar c)
 }
 
 // Where Backspace at `caret` starts deleting: a selector goes with the
-// character in front of it.
-qsizetype BackspaceStart(const QString& text, qsizetype caret)
+// character in front of it.  `at(i)` is the character at `i`; only the few
+// before the caret are read.
+template <typename CharAt> qsizetype BackspaceStart(qsizetype caret, CharAt at)
 {
     qsizetype start = caret - 1;
-    if (start > 0 && IsSelector(text.at(start)))
+    if (start > 0 && IsSelector(at(start)))
         --start;
-    if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+    if (start > 0 && at(start).isLowSurrogate() && at(start - 1).isHighSurrogate())
         --start;
     return start;
 }
@@ -89,6 +90,10 @@ EditorKey ClassifyEditorKey(const QKeyEvent& event, bool header)
     if (ctrl && (key == Qt::Key_Z || key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V ||
                  key == Qt::Key_A || key == Qt::Key_B || key == Qt::Key_I))
         return EditorKey::MenuCommand;
+    // A character typed with at most Shift is bound to none of these, and
+    // asking the platform's bindings costs more than the rest of a press.
+    if (key < Qt::Key_Escape && (mods & ~Qt::ShiftModifier) == Qt::NoModifier)
+        return EditorKey::None;
     // Other bindings of the platform for the same edits (Ctrl+Shift+Z,
     // the Sun keys) would run the controls' own undo and clipboard.
     for (QKeySequence::StandardKey standard :
@@ -154,7 +159,10 @@ void BodyEditor::keyPressEvent(QKeyEvent* e)
         QTextCursor cursor = textCursor();
         if (!cursor.hasSelection() && cursor.position() > 0) {
             const qsizetype caret = cursor.position();
-            const qsizetype start = BackspaceStart(Text(), caret);
+            // Not Text(): a copy of the whole body on every press.
+            const QTextDocument* doc = document();
+            const qsizetype start = BackspaceStart(
+                caret, [doc](qsizetype i) { return doc->characterAt(static_cast<int>(i)); });
             cursor.setPosition(static_cast<int>(start));
             cursor.setPosition(static_cast<int>(caret), QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
@@ -262,7 +270,9 @@ void HeaderInputEdit::keyPressEvent(QKeyEvent* e)
         (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier &&
         !hasSelectedText() && cursorPosition() > 0) {
         const qsizetype caret = cursorPosition();
-        const qsizetype start = BackspaceStart(text(), caret);
+        const QString current = text();
+        const qsizetype start =
+            BackspaceStart(caret, [&current](qsizetype i) { return current.at(i); });
         setSelection(static_cast<int>(start), static_cast<int>(caret - start));
         del();
         e->accept();

@@ -63,6 +63,10 @@ bool AppIdle::eventFilter(QObject* watched, QEvent* e)
             return false;
         }
         break;
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        typed_ = true;
+        break;
     default:
         break;
     }
@@ -83,6 +87,10 @@ void AppIdle::AboutToBlock()
         displayEvents_ = 0;
         return;
     }
+    // What was typed is shown before the panels and buttons follow it, in a
+    // paint of its own: the user waits for the character, not the status.
+    if (typed_)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     Run();
 }
 
@@ -96,6 +104,7 @@ void AppIdle::Run()
     // What this refresh changes is dispatched as events too, and the refresh
     // after them finds nothing left to change.
     displayEvents_ = otherEvents_ = 0;
+    typed_ = false;
     lampChanges_ = lamps_.Changes();
     ++runs_;
     changes_ += static_cast<std::uint64_t>(Apply(ComputeCommandState(Gather())));

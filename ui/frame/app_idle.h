@@ -63,6 +63,8 @@ private:
     std::uint64_t displayEvents_ = 0;
     std::uint64_t otherEvents_ = 0;
     std::uint64_t lampChanges_ = 0;
+    // A key or input method event came since the last refresh began.
+    bool typed_ = false;
     std::uint64_t runs_ = 0;
     std::uint64_t changes_ = 0;
 };
