@@ -29,6 +29,7 @@ namespace rabesko {
 
 class AppIdle;
 class DocumentWindow;
+class FrameRecovery;
 
 // The six items of the first group of the Options menu, in menu order; each
 // opens the options dialog on its own tab.
@@ -55,6 +56,7 @@ struct MainMenuItems
 
     QMenu* menuV = nullptr;
     QAction *menuVT = nullptr, *menuVR = nullptr, *menuVS = nullptr;
+    QAction* menuVC = nullptr; // the check's marks while typing
     QMenu* menuVM = nullptr;
     QAction *menuVMR = nullptr, *menuVMM = nullptr, *menuVMH = nullptr, *menuVMN = nullptr;
 
@@ -133,6 +135,13 @@ public:
     void SetStartupFile(std::string path) { startupFile_ = std::move(path); }
     const std::string& StartupFile() const { return startupFile_; }
 
+    // Recovery copies in `folder` (the program: StateFolder()); a frame
+    // without this call makes none (frame_recovery.cpp).
+    void EnableRecovery(std::string folder);
+    FrameRecovery* Recovery() const { return recovery_; }
+    // The options changed: every document window applies them.
+    void ApplyOptionsToDocuments();
+
     QMdiArea* ClientArea() const { return mdiArea_; }
     // The active child window when it is a document window, else null.
     DocumentWindow* ActiveDocument() const;
@@ -207,6 +216,7 @@ public slots:
     void menuVTClick();
     void menuVRClick();
     void menuVSClick();
+    void menuVCClick();
     void menuVMRClick();
     void menuVMMClick();
     void menuVMHClick();
@@ -270,7 +280,8 @@ private:
     std::array<QToolButton*, kToolButtonCount> speedButtons_{};
     StatusBarPanels status_;
     FrameDialogs dialogs_;
-    AppIdle* appIdle_ = nullptr; // a child object
+    AppIdle* appIdle_ = nullptr;        // a child object
+    FrameRecovery* recovery_ = nullptr; // a child object, or none
 };
 
 } // namespace rabesko
