@@ -108,6 +108,27 @@ private slots:
         f.CloseAll();
     }
 
+    // A folder that cannot be written is reported once, and editing goes on.
+    void aFolderThatCannotBeWrittenIsReportedOnce()
+    {
+        QTemporaryDir state;
+        const QString plainFile = state.path() + QStringLiteral("/file");
+        WriteBytes(plainFile, "x");
+        DocumentFixture f;
+        f.frame->EnableRecovery(f.Native(plainFile + QStringLiteral("/rabesko")));
+        THakelEClass* w = f.Open(U("report.txt"), "a\r\n");
+        for (const char* typed : {"b", "c"}) {
+            Type(w->Memo1(), U(typed));
+            RunCopyTimer(*f.frame, w);
+            QApplication::processEvents(); // the report comes from the writer's thread
+        }
+        QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+        QCOMPARE(f.prompts.asked.front().caption, U("Rabesko - 復元"));
+        QVERIFY(f.prompts.asked.front().text.startsWith(plainFile + QStringLiteral("/rabesko")));
+        QCOMPARE(BodyBytes(w), std::string("bca\r\n"));
+        f.CloseAll();
+    }
+
     // A killed run's copy comes back at the next start: the same texts, a
     // character Shift_JIS cannot hold included, file name, template and
     // pending reservation; a save then writes where the message was to go.
