@@ -28,6 +28,18 @@ void RunCopyTimer(THakelClass& frame, THakelEClass* w)
     frame.Recovery()->Flush();
 }
 
+// A window over "a" with copies in `folder`, changed, its copy written.
+THakelEClass* ChangedWithCopy(DocumentFixture& f, const QString& folder, const QString& name)
+{
+    f.frame->EnableRecovery(f.Native(folder));
+    THakelEClass* w = f.Open(name, "a\r\n");
+    if (w == nullptr)
+        return nullptr;
+    Type(w->Memo1(), U("b"));
+    RunCopyTimer(*f.frame, w);
+    return w;
+}
+
 std::optional<RecoveryCopy> OnlyCopy(const QString& folder)
 {
     const QStringList copies = Copies(folder);
@@ -94,10 +106,8 @@ private slots:
         QTemporaryDir state;
         const QString folder = state.path() + QStringLiteral("/rabesko");
         DocumentFixture f;
-        f.frame->EnableRecovery(f.Native(folder));
-        THakelEClass* w = f.Open(U("off.txt"), "a\r\n");
-        Type(w->Memo1(), U("b"));
-        RunCopyTimer(*f.frame, w);
+        THakelEClass* w = ChangedWithCopy(f, folder, U("off.txt"));
+        QVERIFY(w);
         QCOMPARE(Copies(folder).size(), 1);
         f.frame->settings().Environment.Recovery = false;
         f.frame->ApplyOptionsToDocuments();
@@ -191,10 +201,7 @@ private slots:
         const QString folder = state.path() + QStringLiteral("/rabesko");
         {
             DocumentFixture before;
-            before.frame->EnableRecovery(before.Native(folder));
-            THakelEClass* w = before.Open(U("gone.txt"), "a\r\n");
-            Type(w->Memo1(), U("b"));
-            RunCopyTimer(*before.frame, w);
+            QVERIFY(ChangedWithCopy(before, folder, U("gone.txt")));
             before.frame.reset();
         }
         DocumentFixture after;
