@@ -206,7 +206,8 @@ void TestRecovery::killedWhileTypingTheTextComesBack()
     ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
     QVERIFY(first->waitForFinished(kWaitMs));
     QCOMPARE(first->exitStatus(), QProcess::CrashExit);
-    QCOMPARE(Copies().size(), 1);
+    const QStringList killedCopies = Copies();
+    QCOMPARE(killedCopies.size(), 1);
 
     // The next start asks; Return takes the default answer, restoring.
     QProcess* next = Start({});
@@ -219,6 +220,8 @@ void TestRecovery::killedWhileTypingTheTextComesBack()
     WaitForWindow(Text("Rabesko"), restoredFrame);
     QVERIFY(restoredFrame != 0);
     QTRY_VERIFY_WITH_TIMEOUT(!screen_->IsOnScreen(question), kWaitMs);
+    // Restored: the copy is the new instance's now.
+    QTRY_VERIFY_WITH_TIMEOUT(Copies().size() == 1 && Copies() != killedCopies, kWaitMs);
 
     // Saved with Ctrl+S: the bytes typed land in the message file.
     screen_->PressKey(restoredFrame, XK_s, ControlMask);
