@@ -44,6 +44,10 @@ trap 'rm -rf "$work"' EXIT
 # The programs run from a folder of their own, so that each finds a settings
 # file of its own with the default settings beside it.
 mkdir "$work/bin"
+# Recovery copies, and the start-up question about left-over ones, stay in
+# the scratch folder: the user's own are never offered to (and declined by)
+# a benchmark.
+export XDG_STATE_HOME="$work/state"
 cp "$build/ui/rabesko" "$build/bench/bench_ui" "$build/bench/bench_reference" "$work/bin/"
 sample="$work/benchmsg.stx"
 "$build/bench/bench_startup" --write-sample "$sample"

@@ -14,8 +14,6 @@
 
 namespace rabesko {
 
-namespace {
-
 std::string_view LineBreakText(HeaderField field)
 {
     switch (field) {
@@ -30,6 +28,8 @@ std::string_view LineBreakText(HeaderField field)
     }
     return {};
 }
+
+namespace {
 
 class CheckRun
 {

@@ -51,6 +51,9 @@ struct CheckResult
     std::optional<Selection> selection;
 };
 
+// The check's report of a line break in `field`.
+std::string_view LineBreakText(HeaderField field);
+
 // Checks the header fields that the document's template shows and every body
 // line, whole however long.  Status texts carry the document's file name.
 CheckResult CheckMessage(const MessageDocument& doc, CheckContext context, const Settings& settings,

@@ -47,6 +47,22 @@ bool MessageDocument::fieldModified(HeaderField f) const
     return const_cast<MessageDocument*>(this)->fieldModified(f);
 }
 
+HeaderField FieldOfInput(HeaderInput input)
+{
+    switch (input) {
+    case HeaderInput::ForumTitle:
+    case HeaderInput::MailTitle:
+        return HeaderField::Title;
+    case HeaderInput::CommentTo:
+        return HeaderField::CommentTo;
+    case HeaderInput::DestinationId:
+        return HeaderField::DestinationId;
+    case HeaderInput::Handle:
+        break;
+    }
+    return HeaderField::Handle;
+}
+
 bool IsModified(const MessageDocument& doc)
 {
     const ModifiedFlags& m = doc.modified;

@@ -48,6 +48,9 @@ struct MessageDocument
     bool fieldModified(HeaderField f) const;
 };
 
+// The field a header input edits (both titles edit the one title).
+HeaderField FieldOfInput(HeaderInput input);
+
 bool IsModified(const MessageDocument& doc);
 void ClearModified(MessageDocument& doc);
 // After header lines moved between body and fields: the document stays

@@ -23,6 +23,7 @@ namespace rabesko {
 namespace {
 
 constexpr std::string_view kCopySuffix = ".copy";
+constexpr unsigned kPrivateFileMode = 0600;
 constexpr std::string_view kLockSuffix = ".lock";
 constexpr std::size_t kInstanceLength = 16;
 
@@ -162,7 +163,12 @@ RecoveryStore::WriteResult RecoveryStore::Write(unsigned document, RecoveryCopy 
     copy.fileStamp = StampOf(copy.fileName);
     if (TakeLock()) {
         try {
-            SafeWriteFile(CopyPath(document), EncodeRecoveryCopy(copy));
+            // Private whatever the folder's permissions; the temporary file
+            // is named after the copy, so that one a kill left behind is
+            // known as this instance's.
+            const std::string path = CopyPath(document);
+            SafeWriteFile(path, EncodeRecoveryCopy(copy), path, path.substr(folder_.size() + 1),
+                          kPrivateFileMode);
             result.written = true;
         } catch (const PlatformError&) {
         }

@@ -123,7 +123,8 @@ std::string TempPattern(const std::string& dir, std::string_view tempStem)
     return dir + "/." + std::string(tempStem) + ".XXXXXX";
 }
 
-bool WriteReplacing(const std::string& path, std::string_view contents, std::string_view tempStem)
+bool WriteReplacing(const std::string& path, std::string_view contents, std::string_view tempStem,
+                    std::optional<unsigned> fileMode)
 {
     const std::string target = ResolveTarget(path);
     struct stat st
@@ -148,7 +149,7 @@ bool WriteReplacing(const std::string& path, std::string_view contents, std::str
         // Only a folder that refuses new files is written around; a full disk
         // or any other failure fails the save and leaves the file as it was.
         const bool folderRefuses = errno == EACCES || errno == EPERM;
-        return exists && folderRefuses && WriteInPlace(target, contents);
+        return exists && folderRefuses && !fileMode && WriteInPlace(target, contents);
     }
 
     bool ok = WriteAll(temp.get(), contents);
@@ -157,7 +158,10 @@ bool WriteReplacing(const std::string& path, std::string_view contents, std::str
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
             (void)::fchown(temp.get(), st.st_uid, st.st_gid);
     }
-    ok = ok && ::fchmod(temp.get(), exists ? (st.st_mode & 07777) : NewFileMode()) == 0;
+    const mode_t mode = fileMode ? static_cast<mode_t>(*fileMode & 07777)
+                        : exists ? (st.st_mode & 07777)
+                                 : NewFileMode();
+    ok = ok && ::fchmod(temp.get(), mode) == 0;
     ok = ok && ::fsync(temp.get()) == 0;
     ok = temp.close() && ok;
     ok = ok && ::rename(tempName.c_str(), target.c_str()) == 0;
@@ -172,9 +176,9 @@ bool WriteReplacing(const std::string& path, std::string_view contents, std::str
 } // namespace
 
 void SafeWriteFile(const std::string& path, std::string_view contents, std::string_view shownPath,
-                   std::string_view tempStem)
+                   std::string_view tempStem, std::optional<unsigned> fileMode)
 {
-    if (path.empty() || !WriteReplacing(path, contents, tempStem))
+    if (path.empty() || !WriteReplacing(path, contents, tempStem, fileMode))
         throw PlatformError(CannotWriteMessage(shownPath));
 }
 

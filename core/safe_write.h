@@ -8,6 +8,7 @@
 // read-only, also for root.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,15 @@ namespace rabesko {
 // file cannot be written; the old file is then left as it was.  `shownPath`
 // defaults to `path`.
 // The temporary file is "." + `tempStem` + "." + six random characters, short
-// whatever the target's name.
+// whatever the target's name.  With `fileMode` the file gets exactly those
+// permission bits, new or replaced, whatever the umask (a private file in a
+// folder others may read); without it a new file gets the umask's and a
+// replaced one keeps its own.
 inline constexpr std::string_view kDefaultTempStem = "rabesko";
 void SafeWriteFile(const std::string& path, std::string_view contents);
 void SafeWriteFile(const std::string& path, std::string_view contents, std::string_view shownPath,
-                   std::string_view tempStem = kDefaultTempStem);
+                   std::string_view tempStem = kDefaultTempStem,
+                   std::optional<unsigned> fileMode = std::nullopt);
 
 // Removes the temporary files of `tempStem` in the folder of `path` that a
 // killed writer left behind.  Only for a stem that no other writer can be

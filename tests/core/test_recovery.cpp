@@ -119,6 +119,17 @@ TEST_F(RecoveryStoreTest, ACopyIsWrittenBesideTheMessageFileNeverIntoIt)
     {};
     ASSERT_EQ(::stat(Folder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u); // copies hold the user's text
+    // Private also in a folder that was there with wider permissions.
+    ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
+    const mode_t oldMask = ::umask(0);
+    ASSERT_TRUE(store.Write(doc, TrickyCopy(message)).written);
+    ::umask(oldMask);
+    for (const std::string& name : Names(Folder())) {
+        if (name.size() > 5 && name.substr(name.size() - 5) == ".copy") {
+            ASSERT_EQ(::stat((Folder() + "/" + name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+    }
     // One lock, one copy, no temporary file left.
     EXPECT_EQ(Names(Folder()).size(), 2u);
     EXPECT_EQ(CountEnding(Folder(), ".copy"), 1u);

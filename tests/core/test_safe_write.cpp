@@ -82,6 +82,22 @@ TEST(SafeWriteFile, CreatesANewFileWithTheUsualPermissions)
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
+TEST(SafeWriteFile, AnExplicitModeHoldsForNewAndReplacedFilesWhateverTheUmask)
+{
+    TempDir dir;
+    const std::string path = dir / "doc.copy";
+    const mode_t old = ::umask(0);
+    SafeWriteFile(path, "first", path, kDefaultTempStem, 0600u);
+    EXPECT_EQ(ModeOf(path), 0600u);
+    // A file that was readable by others is narrowed when it is replaced.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    SafeWriteFile(path, "second", path, kDefaultTempStem, 0600u);
+    ::umask(old);
+    EXPECT_EQ(ReadFileBytes(path), "second");
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
 TEST(SafeWriteFile, ReplacesTheWholeFileAndKeepsItsPermissions)
 {
     TempDir dir;

@@ -146,6 +146,28 @@ public:
         XFlush(display_);
     }
 
+    // A key pressed and released over window `w`, as the server sends it to
+    // the window that has the focus; `modifiers` is an X state mask.
+    void PressKey(Window w, KeySym sym, unsigned modifiers = 0)
+    {
+        XEvent event{};
+        XKeyEvent& key = event.xkey;
+        key.display = display_;
+        key.window = w;
+        key.root = DefaultRootWindow(display_);
+        key.subwindow = None;
+        key.time = CurrentTime;
+        key.x = key.y = key.x_root = key.y_root = 1;
+        key.same_screen = True;
+        key.state = modifiers;
+        key.keycode = XKeysymToKeycode(display_, sym);
+        key.type = KeyPress;
+        XSendEvent(display_, w, True, KeyPressMask, &event);
+        key.type = KeyRelease;
+        XSendEvent(display_, w, True, KeyReleaseMask, &event);
+        XFlush(display_);
+    }
+
 private:
     void Drain()
     {

@@ -2,6 +2,7 @@
 // typing, pasting, replacing lines and undo, and the count.  Marks are listed
 // in line order and, within a line, in the check's order of kinds.
 #include "core/settings.h"
+#include "finding_mark_list.h"
 #include "ui/common/qt_text.h"
 #include "ui/edit/finding_marks.h"
 
@@ -12,38 +13,9 @@
 #include <vector>
 
 using namespace rabesko;
+using namespace rabesko::test;
 
 namespace {
-
-struct Mark
-{
-    int line;
-    int start;
-    int length;
-    FindingKind kind;
-    friend bool operator==(const Mark&, const Mark&) = default;
-};
-
-FindingKind KindOf(const QTextCharFormat& format)
-{
-    for (const FindingKind kind : {FindingKind::Over80Bytes, FindingKind::TabCode,
-                                   FindingKind::ForbiddenLineStart, FindingKind::MachineDependent})
-        if (FindingMarks::FormatOf(kind) == format)
-            return kind;
-    return FindingKind::Over80Bytes;
-}
-
-// What the user sees marked: line, position in it, length and kind.
-std::vector<Mark> Marks(const QPlainTextEdit& edit)
-{
-    std::vector<Mark> marks;
-    for (const QTextEdit::ExtraSelection& s : edit.extraSelections()) {
-        const QTextBlock b = edit.document()->findBlock(s.cursor.selectionStart());
-        marks.push_back({b.blockNumber(), s.cursor.selectionStart() - b.position(),
-                         s.cursor.selectionEnd() - s.cursor.selectionStart(), KindOf(s.format)});
-    }
-    return marks;
-}
 
 QString Repeat(QChar c, int n)
 {
@@ -51,20 +23,6 @@ QString Repeat(QChar c, int n)
 }
 
 } // namespace
-
-namespace QTest {
-template <> char* toString(const std::vector<Mark>& marks)
-{
-    QString text;
-    for (const Mark& m : marks)
-        text += QStringLiteral("(%1: %2+%3 k%4) ")
-                    .arg(m.line)
-                    .arg(m.start)
-                    .arg(m.length)
-                    .arg(int(m.kind));
-    return qstrdup(text.toUtf8().constData());
-}
-} // namespace QTest
 
 class TestFindingMarks : public QObject
 {
@@ -86,6 +44,11 @@ private slots:
         QCOMPARE(Marks(edit), (std::vector<Mark>{{0, 80, 2, FindingKind::Over80Bytes}}));
         QTest::keyClick(&edit, Qt::Key_Return);
         QTest::keyClicks(&edit, QStringLiteral("//a\t"));
+        QCOMPARE(Marks(edit), (std::vector<Mark>{{0, 80, 2, FindingKind::Over80Bytes},
+                                                 {1, 3, 1, FindingKind::TabCode},
+                                                 {1, 0, 2, FindingKind::ForbiddenLineStart}}));
+        // Typed right after a mark, the text is not taken into it.
+        QTest::keyClicks(&edit, QStringLiteral("b"));
         QCOMPARE(Marks(edit), (std::vector<Mark>{{0, 80, 2, FindingKind::Over80Bytes},
                                                  {1, 3, 1, FindingKind::TabCode},
                                                  {1, 0, 2, FindingKind::ForbiddenLineStart}}));

@@ -226,8 +226,12 @@ void TestMainFrame::menuItems_data()
                                          U("-"),
                                          U("すべてを選択(&A)|Ctrl+A")};
     QTest::newRow("View") << 2
-                          << QStringList{U("ツールバー(&T)|"), U("ルーラー(&R)|"),
-                                         U("ステータスバー(&S)|"), U("-"), U("テンプレート(&M)|")};
+                          << QStringList{U("ツールバー(&T)|"),
+                                         U("ルーラー(&R)|"),
+                                         U("ステータスバー(&S)|"),
+                                         U("チェック結果の表示|"),
+                                         U("-"),
+                                         U("テンプレート(&M)|")};
     QTest::newRow("Template") << 6
                               << QStringList{U("会議室／ﾊﾟﾃｨｵ(&R)|F6"), U("メール(&M)|F7"),
                                              U("HP／掲示板(&H)|F8"), U("-"), U("なし(&N)|F9")};

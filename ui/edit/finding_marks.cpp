@@ -80,8 +80,14 @@ void FindingMarks::OnContentsChange(int position, int removed, int added)
             break;
     }
     const std::size_t before = findings_.Total();
-    if (findings_.Replace(static_cast<std::size_t>(first.blockNumber()),
-                          static_cast<std::size_t>(removedLines), lines, rules_->rules()))
+    const auto from = static_cast<std::size_t>(first.blockNumber());
+    bool redo =
+        findings_.Replace(from, static_cast<std::size_t>(removedLines), lines, rules_->rules());
+    // A mark the change touched is redone even when the findings stay: text
+    // typed at a mark's end would otherwise widen it.
+    for (std::size_t i = from; !redo && i < from + lines.size(); ++i)
+        redo = !findings_.Line(i).empty();
+    if (redo)
         ShowMarks();
     if (findings_.Total() != before)
         emit CountChanged(findings_.Total());

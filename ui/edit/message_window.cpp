@@ -10,6 +10,8 @@
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/reporting_errors.h"
+#include "ui/edit/document_checks.h"
+#include "ui/edit/document_recovery.h"
 #include "ui/frame/child_window_size.h"
 #include "ui/frame/document_font.h"
 #include "ui/frame/document_idle_state.h"
@@ -77,22 +79,6 @@ QLabel* NewLabel(QWidget* panel, const char* name, const QString& text)
     label->setObjectName(QLatin1String(name));
     label->move(kLabelLeft, kFirstInputTop + kLabelDrop);
     return label;
-}
-
-HeaderField FieldOf(HeaderInput input)
-{
-    switch (input) {
-    case HeaderInput::ForumTitle:
-    case HeaderInput::MailTitle:
-        return HeaderField::Title;
-    case HeaderInput::CommentTo:
-        return HeaderField::CommentTo;
-    case HeaderInput::DestinationId:
-        return HeaderField::DestinationId;
-    case HeaderInput::Handle:
-        break;
-    }
-    return HeaderField::Handle;
 }
 
 // The input's height for its font, as the platform's single-line edit sizes
@@ -192,7 +178,10 @@ void THakelEClass::BuildControls()
             return;
         body_->Edited();
         doc_.modified.body = true;
+        recovery_->Changed();
     });
+    recovery_ = new DocumentRecovery(*this, frame_.Recovery());
+    checks_ = new DocumentChecks(*this, frame_);
 
     for (QWidget* panel : {panel1_, panel2_, panel3_})
         connect(panel, &QWidget::customContextMenuRequested, this, [this, panel](const QPoint& p) {
@@ -398,6 +387,7 @@ void THakelEClass::Activate(bool applyStandard)
     if (frame_.StatusBar().Panel4->text() != fileName)
         frame_.StatusBar().Panel4->setText(fileName);
     labels_[6]->move(kRulerLeft, labels_[6]->y());
+    checks_->ShowCount();
 }
 
 bool THakelEClass::FormCloseQuery()
@@ -439,6 +429,9 @@ void THakelEClass::FormClose()
     const StatusBarPanels& s = frame_.StatusBar();
     for (QLabel* panel : {s.Panel4, s.Panel5, s.Panel6, s.Panel9})
         panel->clear();
+    checks_->HideCount();
+    // Saved, unchanged, or the user chose not to save: no copy stays.
+    recovery_->Discard();
     // A reservation cancelled by closing: back to NifTerm.
     if (frame_.settings().Environment.AutoDeactive && doc_.pendingReservation)
         frame_.menuWNClick();
@@ -576,12 +569,11 @@ void THakelEClass::Edit4Exit()
 
 void THakelEClass::SetModified(QWidget* control)
 {
-    if (control == memo1_) {
+    if (control == memo1_)
         doc_.modified.body = true;
-        return;
-    }
-    if (const std::optional<HeaderInput> input = InputOf(control))
-        doc_.fieldModified(FieldOf(*input)) = true;
+    else if (const std::optional<HeaderInput> input = InputOf(control))
+        doc_.fieldModified(FieldOfInput(*input)) = true;
+    recovery_->Changed();
 }
 
 std::optional<HeaderInput> THakelEClass::InputOf(const QWidget* w) const
@@ -628,6 +620,8 @@ void THakelEClass::SwitchTo(TemplateKind target)
     Select(memo1_, doc_.body, caret, caret);
     UpdateCaption();
     status_.ShowStatus({}, doc_.fileName);
+    recovery_->Changed();
+    checks_->ShowCount();
 }
 
 void THakelEClass::menuVMRClick()

@@ -10,6 +10,7 @@
 #include "core/message_check.h"
 #include "core/message_document.h"
 #include "core/message_file.h"
+#include "core/recovery_copy.h"
 #include "core/templates.h"
 #include "core/text_edit.h"
 #include "core/undo_state.h"
@@ -35,6 +36,8 @@ class QMenu;
 namespace rabesko {
 
 class BodyRows;
+class DocumentChecks;
+class DocumentRecovery;
 class THakelClass;
 
 class THakelEClass : public QMdiSubWindow, public DocumentWindow, private EditorHost
@@ -84,6 +87,16 @@ public:
     // Focus, selection, displayed rows, undo and modified state for the
     // frame's status refresh.
     DocumentIdleState IdleState() const override;
+    // The check settings, Environment/LiveCheck and Environment/Recovery again.
+    void ApplyOptions() override;
+
+    // --- recovery copies (document_recovery.cpp)
+    // Shows `copy` in this fresh window as a modified document with its file
+    // name, template and reservation state, and gives the window's number
+    // among the copies; nothing when its file is already open.
+    std::optional<unsigned> Restore(const RecoveryCopy& copy);
+    DocumentRecovery& Recovery() const { return *recovery_; }
+    DocumentChecks& Checks() const { return *checks_; }
 
     // --- window handlers
     // On every activation, and after loading and saving: the frame's
@@ -225,6 +238,8 @@ private:
     BodyEditor* memo1_ = nullptr;
     std::optional<BodyBinding> body_;
     BodyRows* bodyRows_ = nullptr; // the body's displayed rows, for the status bar
+    DocumentRecovery* recovery_ = nullptr;
+    DocumentChecks* checks_ = nullptr;
 
     QMenu* popup_ = nullptr;
     std::array<QAction*, kPopUpItemCount> popItems_{};

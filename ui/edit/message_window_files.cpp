@@ -9,6 +9,7 @@
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialog/prompt_window.h"
+#include "ui/edit/document_recovery.h"
 #include "ui/edit/save_dialog.h"
 #include "ui/frame/main_frame.h"
 
@@ -86,6 +87,7 @@ void THakelEClass::Save()
 
 void THakelEClass::AfterSave()
 {
+    recovery_->Discard();
     frame_.StatusBar().Panel9->clear();
     FormActivate();
 }

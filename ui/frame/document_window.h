@@ -63,6 +63,9 @@ public:
     // (ui/frame/document_idle_state.h) reads it from the window's widgets.
     virtual DocumentIdleState IdleState() const { return {}; }
 
+    // The options changed (the options dialog, the View menu's check marks).
+    virtual void ApplyOptions() {}
+
     // Whether the window may close: a modified document asks whether to save
     // (Yes, No, Cancel).  False keeps it, and the frame, open.
     virtual bool FormCloseQuery() = 0;

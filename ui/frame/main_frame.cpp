@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/paths.h"
+#include "core/state_folder.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialo2/about_box.h"
@@ -9,6 +10,7 @@
 #include "ui/frame/app_idle.h"
 #include "ui/frame/document_font.h"
 #include "ui/frame/document_window.h"
+#include "ui/frame/frame_recovery.h"
 #include "ui/help/help_window.h"
 
 #include <QCloseEvent>
@@ -123,6 +125,7 @@ std::unique_ptr<THakelClass> THakelClass::Create(const SettingsFile& file, const
     auto frame = std::make_unique<THakelClass>(std::move(loaded.settings), pending.window_);
     frame->SetFileClockOffset(loaded.fileClockOffset);
     frame->SetSettingsFile(&file);
+    frame->EnableRecovery(StateFolder());
     if (loaded.error)
         Prompts().ReportError(nullptr, FromSjis(*loaded.error));
     return frame;
@@ -218,6 +221,9 @@ void THakelClass::FormActivate()
 
 void THakelClass::OpenStartupFile()
 {
+    // Copies a gone instance left come first; nothing opens while asking.
+    if (recovery_ != nullptr && !recovery_->OfferOnce())
+        return;
     if (startupFile_.empty())
         return;
     // Tried once, whether it opens, is refused or fails.
@@ -253,6 +259,9 @@ bool THakelClass::FormCloseQuery()
 
 void THakelClass::FormClose()
 {
+    // Every document was saved or let go: a normal end keeps no copy.
+    if (recovery_ != nullptr)
+        recovery_->End();
     if (settingsFile_ == nullptr)
         return;
     // A settings file that cannot be written is reported, and the program

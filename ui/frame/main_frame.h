@@ -29,6 +29,7 @@ namespace rabesko {
 
 class AppIdle;
 class DocumentWindow;
+class FrameRecovery;
 
 // The six items of the first group of the Options menu, in menu order; each
 // opens the options dialog on its own tab.
@@ -55,6 +56,7 @@ struct MainMenuItems
 
     QMenu* menuV = nullptr;
     QAction *menuVT = nullptr, *menuVR = nullptr, *menuVS = nullptr;
+    QAction* menuVC = nullptr; // the check's marks while typing
     QMenu* menuVM = nullptr;
     QAction *menuVMR = nullptr, *menuVMM = nullptr, *menuVMH = nullptr, *menuVMN = nullptr;
 
@@ -137,6 +139,13 @@ public:
     // shows the message.
     void OpenStartupFile();
 
+    // Recovery copies in `folder` (the program: StateFolder()); a frame
+    // without this call makes none (frame_recovery.cpp).
+    void EnableRecovery(std::string folder);
+    FrameRecovery* Recovery() const { return recovery_; }
+    // The options changed: every document window applies them.
+    void ApplyOptionsToDocuments();
+
     QMdiArea* ClientArea() const { return mdiArea_; }
     // The active child window when it is a document window, else null.
     DocumentWindow* ActiveDocument() const;
@@ -211,6 +220,7 @@ public slots:
     void menuVTClick();
     void menuVRClick();
     void menuVSClick();
+    void menuVCClick();
     void menuVMRClick();
     void menuVMMClick();
     void menuVMHClick();
@@ -274,7 +284,8 @@ private:
     std::array<QToolButton*, kToolButtonCount> speedButtons_{};
     StatusBarPanels status_;
     FrameDialogs dialogs_;
-    AppIdle* appIdle_ = nullptr; // a child object
+    AppIdle* appIdle_ = nullptr;        // a child object
+    FrameRecovery* recovery_ = nullptr; // a child object, or none
 };
 
 } // namespace rabesko

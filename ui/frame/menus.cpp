@@ -96,7 +96,8 @@ void THakelClass::CreateMenus()
     m.menuVT = AddItem(m.menuV, "ツールバー(&T)");
     m.menuVR = AddItem(m.menuV, "ルーラー(&R)");
     m.menuVS = AddItem(m.menuV, "ステータスバー(&S)");
-    for (QAction* a : {m.menuVT, m.menuVR, m.menuVS})
+    m.menuVC = AddItem(m.menuV, "チェック結果の表示");
+    for (QAction* a : {m.menuVT, m.menuVR, m.menuVS, m.menuVC})
         a->setCheckable(true);
     m.menuV->addSeparator();
     m.menuVM = m.menuV->addMenu(UiText("テンプレート(&M)"));
@@ -114,6 +115,7 @@ void THakelClass::CreateMenus()
     on(m.menuVT, &THakelClass::menuVTClick);
     on(m.menuVR, &THakelClass::menuVRClick);
     on(m.menuVS, &THakelClass::menuVSClick);
+    on(m.menuVC, &THakelClass::menuVCClick);
     on(m.menuVMR, &THakelClass::menuVMRClick);
     on(m.menuVMM, &THakelClass::menuVMMClick);
     on(m.menuVMH, &THakelClass::menuVMHClick);
@@ -194,6 +196,7 @@ void THakelClass::menuVClick()
     const MainMenuItems& m = menus_;
     m.menuVT->setChecked(!panel1_->isHidden());
     m.menuVS->setChecked(!status_.Panel2->isHidden());
+    m.menuVC->setChecked(settings_.Environment.LiveCheck);
     const DocumentWindow* doc = ActiveDocument();
     m.menuVR->setEnabled(doc != nullptr);
     m.menuVM->menuAction()->setEnabled(doc != nullptr);

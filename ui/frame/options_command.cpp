@@ -12,7 +12,8 @@ void THakelClass::menuOEClick(OptionsPage page)
     effects.updateIndentCaptions = [this] { UpdateIndentCaptions(); };
     effects.arrangeToolBar = [this] { ArrangeToolBar(); };
     effects.updateToolsMenu = [this] { UpdateToolsMenu(); };
-    THakelOClass::Execute(settings_, std::move(effects), this, static_cast<int>(page));
+    if (THakelOClass::Execute(settings_, std::move(effects), this, static_cast<int>(page)))
+        ApplyOptionsToDocuments();
 }
 
 } // namespace rabesko
