@@ -15,11 +15,14 @@
 #include "core/dos_time.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
+#include "core/state_folder.h"
 #include "ui/common/japanese.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/edit/document_recovery.h"
 #include "ui/edit/message_window.h"
 #include "ui/frame/app_idle.h"
+#include "ui/frame/frame_recovery.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/program_entry.h"
 
@@ -500,6 +503,9 @@ public:
         env.Check80Bytes = env.Check300Lines = env.CheckTabCode = env.CheckLineTop =
             env.CheckCompatible = true;
         frame_ = std::make_unique<THakelClass>(std::move(settings), WindowSettings{});
+        // Copies as the program makes them, into the benchmark's own state folder.
+        frame_->EnableRecovery(StateFolder());
+        frame_->Recovery()->OfferOnce();
         frame_->show();
         frame_->activateWindow();
         WaitFor([this] { return frame_->isActiveWindow(); });
@@ -610,6 +616,15 @@ public:
         Row(
             "command: quoted paste, 300 lines", kFrame, [this] { CaretAtEnd(); },
             [this] { Document()->menuEQClick(); }, [this] { Undo(); });
+        // What a recovery copy costs the window while typing goes on: the
+        // copy is taken from the controls here and written on its own thread.
+        Row(
+            "recovery copy of the 32 KB message, window's part", kFrame,
+            [this] {
+                CaretAtEnd();
+                Document()->Memo1()->textCursor().insertText(QStringLiteral("x"));
+            },
+            [this] { Document()->Recovery().WriteCopy(); }, [this] { Document()->menuFSClick(); });
         Row(
             "command: message check, every rule", kFrame, nullptr,
             [this] { Document()->menuFCClick(); }, nullptr);
