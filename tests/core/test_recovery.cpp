@@ -7,6 +7,7 @@
 #include "core/state_folder.h"
 
 #include "message_file_fakes.h"
+#include "scoped_environment.h"
 #include "status_recorder.h"
 #include "temp_dir.h"
 
@@ -250,30 +251,7 @@ TEST_F(RecoveryStoreTest, AFolderThatCannotBeWrittenIsReportedOnce)
     EXPECT_TRUE(second.report.empty());
 }
 
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnvironment;
 
 TEST(StateFolder, FollowsTheXdgRule)
 {
@@ -290,8 +268,8 @@ TEST(StateFolder, FollowsTheXdgRule)
         {"relative/state", "/home/u", "/home/u/.local/state/rabesko"},
     };
     for (const auto& c : cases) {
-        ScopedEnv state("XDG_STATE_HOME", c.state);
-        ScopedEnv home("HOME", c.home);
+        ScopedEnvironment state("XDG_STATE_HOME", c.state);
+        ScopedEnvironment home("HOME", c.home);
         EXPECT_EQ(StateFolder(), c.folder) << (c.state ? c.state : "(unset)");
     }
 }

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/safe_write.h"
 #include "fixed_clock.h"
+#include "scoped_environment.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -306,33 +307,7 @@ TEST(PackDosDateTime, FieldsAndRange)
 
 // --- where the file is
 
-// Sets an environment variable for one test and puts back what was there.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnvironment;
 
 class SettingsLocationTest : public ::testing::Test
 {
