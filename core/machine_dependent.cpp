@@ -19,29 +19,40 @@ MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
 
 namespace {
 
-// The first place where `entry` is written as one whole character: bytes that
-// match across two characters, or only the first byte of a double-byte one,
-// are not that character.
-std::size_t FindWholeCharacter(std::string_view text, std::string_view entry)
+// First bytes of the entries: most characters of a text start none of them.
+std::bitset<256> FirstBytes(const MachineDependentTable& table)
 {
-    for (ByteOffset at; at.value() < text.size(); at = NextCharPos(text, at)) {
-        if (CharLength(text, at) == ByteCount(entry.size()) &&
-            text.compare(at.value(), entry.size(), entry) == 0)
-            return at.value();
+    std::bitset<256> firstBytes;
+    for (const std::string_view entry : table) {
+        if (!entry.empty())
+            firstBytes.set(static_cast<unsigned char>(entry[0]));
     }
-    return std::string_view::npos;
+    return firstBytes;
 }
 
 } // namespace
 
 std::size_t FindMachineDependent(std::string_view text, const MachineDependentTable& table)
 {
-    std::size_t result = 0;
-    for (const std::string_view entry : table) {
-        if (entry.empty())
+    // One walk over whole characters: bytes that match across two
+    // characters, or only the first byte of a double-byte one, are not the
+    // character.  Each entry's first place is kept; the entry latest in the
+    // list that occurs gives the result.
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::vector<std::size_t> first(table.size(), kNone);
+    const std::bitset<256> firstBytes = FirstBytes(table);
+    for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
+        if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
             continue;
-        const std::size_t at = FindWholeCharacter(text, entry);
-        if (at != std::string_view::npos)
+        const std::string_view ch = text.substr(pos.value(), CharLength(text, pos).value());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (first[i] == kNone && table[i] == ch)
+                first[i] = pos.value();
+        }
+    }
+    std::size_t result = 0;
+    for (const std::size_t at : first) {
+        if (at != kNone)
             result = at + 1;
     }
     return result;
@@ -51,12 +62,7 @@ std::vector<std::size_t> FindEachMachineDependent(std::string_view text,
                                                   const MachineDependentTable& table)
 {
     std::vector<std::size_t> found;
-    // Most characters share no first byte with any entry.
-    std::bitset<256> firstBytes;
-    for (const std::string_view entry : table) {
-        if (!entry.empty())
-            firstBytes.set(static_cast<unsigned char>(entry[0]));
-    }
+    const std::bitset<256> firstBytes = FirstBytes(table);
     for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
         if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
             continue;
