@@ -29,7 +29,8 @@ enum class Route
     PopUp
 };
 
-struct CommandSpec
+// Where an edit command is reached from: its menu item, button and key.
+struct CommandRoute
 {
     PopUpItem item;
     QAction* MainMenuItems::*menu;
@@ -37,7 +38,7 @@ struct CommandSpec
     QKeySequence shortcut;
 };
 
-CommandSpec Spec(PopUpItem item)
+CommandRoute RouteOf(PopUpItem item)
 {
     switch (item) {
     case PopUpItem::EU:
@@ -72,7 +73,7 @@ CommandSpec Spec(PopUpItem item)
 // enabled as the status refresh leaves it when the command applies.
 void Run(DocumentFixture& f, Route route, PopUpItem item)
 {
-    const CommandSpec spec = Spec(item);
+    const CommandRoute spec = RouteOf(item);
     THakelEClass* w = f.Active();
     QAction* action = f.frame->Menus().*spec.menu;
     switch (route) {
@@ -227,7 +228,7 @@ void TestDocumentEdit::commandsOnTheBody_data()
                                 : route == Route::Shortcut ? "shortcut"
                                                            : "popup";
         for (const Case& c : cases) {
-            if (route == Route::Shortcut && Spec(c.item).shortcut.isEmpty())
+            if (route == Route::Shortcut && RouteOf(c.item).shortcut.isEmpty())
                 continue;
             QTest::addRow("%s %s", routeName, c.name)
                 << route << int(c.item) << c.body << c.start << c.end << c.clipBefore << c.after
@@ -320,7 +321,7 @@ void TestDocumentEdit::commandsOnAHeaderInput_data()
                                 : route == Route::Shortcut ? "shortcut"
                                                            : "popup";
         for (const Case& c : cases) {
-            if (route == Route::Shortcut && Spec(c.item).shortcut.isEmpty())
+            if (route == Route::Shortcut && RouteOf(c.item).shortcut.isEmpty())
                 continue;
             QTest::addRow("%s %s", routeName, c.name)
                 << route << int(c.item) << c.start << c.length << c.clipBefore << c.text
