@@ -19,37 +19,42 @@ MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
 
 namespace {
 
-// First bytes of the entries: most characters of a text start none of them.
-std::bitset<256> FirstBytes(const MachineDependentTable& table)
+// Calls `found(pos, i)` for every whole character of `text` that is entry `i`
+// of the table: bytes that match across two characters, or only the first
+// byte of a double-byte one, are not the character.
+template <class Found>
+void ForEachEntry(std::string_view text, const MachineDependentTable& table, Found found)
 {
+    // Most characters start none of the entries.
     std::bitset<256> firstBytes;
     for (const std::string_view entry : table) {
         if (!entry.empty())
             firstBytes.set(static_cast<unsigned char>(entry[0]));
     }
-    return firstBytes;
+    for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
+        if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
+            continue;
+        const std::string_view ch = text.substr(pos.value(), CharLength(text, pos).value());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i] == ch && !found(pos.value(), i))
+                break;
+        }
+    }
 }
 
 } // namespace
 
 std::size_t FindMachineDependent(std::string_view text, const MachineDependentTable& table)
 {
-    // One walk over whole characters: bytes that match across two
-    // characters, or only the first byte of a double-byte one, are not the
-    // character.  Each entry's first place is kept; the entry latest in the
-    // list that occurs gives the result.
+    // Each entry's first place; the entry latest in the list that occurs
+    // gives the result.
     constexpr std::size_t kNone = std::string_view::npos;
     std::vector<std::size_t> first(table.size(), kNone);
-    const std::bitset<256> firstBytes = FirstBytes(table);
-    for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
-        if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
-            continue;
-        const std::string_view ch = text.substr(pos.value(), CharLength(text, pos).value());
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (first[i] == kNone && table[i] == ch)
-                first[i] = pos.value();
-        }
-    }
+    ForEachEntry(text, table, [&first](std::size_t pos, std::size_t i) {
+        if (first[i] == kNone)
+            first[i] = pos;
+        return true;
+    });
     std::size_t result = 0;
     for (const std::size_t at : first) {
         if (at != kNone)
@@ -62,18 +67,10 @@ std::vector<std::size_t> FindEachMachineDependent(std::string_view text,
                                                   const MachineDependentTable& table)
 {
     std::vector<std::size_t> found;
-    const std::bitset<256> firstBytes = FirstBytes(table);
-    for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
-        if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
-            continue;
-        const std::string_view ch = text.substr(pos.value(), CharLength(text, pos).value());
-        for (const std::string_view entry : table) {
-            if (entry == ch) {
-                found.push_back(pos.value());
-                break;
-            }
-        }
-    }
+    ForEachEntry(text, table, [&found](std::size_t pos, std::size_t) {
+        found.push_back(pos);
+        return false; // one finding per character
+    });
     return found;
 }
 

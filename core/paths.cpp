@@ -137,11 +137,6 @@ std::string NativeExecutableDirectory()
     return std::string(exe.substr(0, slash + 1));
 }
 
-std::string ExecutableDirectory()
-{
-    return PathFromNative(NativeExecutableDirectory()).value_or(std::string());
-}
-
 std::string NativeDataDirectory()
 {
     std::string folder = NativeExecutableDirectory(); // ends in "/"

@@ -41,10 +41,6 @@ std::optional<std::string> PathFromNative(std::string_view native);
 // /proc/self/exe), with its trailing "/"; empty when it cannot be read.
 std::string NativeExecutableDirectory();
 
-// The same directory as a Shift_JIS path; empty when it cannot be read or
-// Shift_JIS cannot hold it.
-std::string ExecutableDirectory();
-
 // The program's own data folder, share/rabesko/ beside the executable's
 // folder (/usr/share/rabesko/ for /usr/bin/rabesko), whatever the prefix it
 // is installed under; the build puts a copy at the same place relative to

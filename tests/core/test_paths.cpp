@@ -69,7 +69,7 @@ TEST(NativePath, StrayBytesComeBackWhole)
     }
 }
 
-TEST(ExecutableDirectory, IsTheFolderOfThisProgram)
+TEST(NativeExecutableDirectory, IsTheFolderOfThisProgram)
 {
     const std::string dir = NativeExecutableDirectory();
     ASSERT_FALSE(dir.empty());
@@ -78,7 +78,6 @@ TEST(ExecutableDirectory, IsTheFolderOfThisProgram)
     struct stat st
     {};
     EXPECT_EQ(::stat((dir + "core_tests").c_str(), &st), 0);
-    EXPECT_EQ(ExecutableDirectory(), PathFromNative(dir));
 }
 
 } // namespace

@@ -73,9 +73,9 @@ CommandRoute RouteOf(PopUpItem item)
 // enabled as the status refresh leaves it when the command applies.
 void Run(DocumentFixture& f, Route route, PopUpItem item)
 {
-    const CommandRoute spec = RouteOf(item);
+    const CommandRoute reach = RouteOf(item);
     THakelEClass* w = f.Active();
-    QAction* action = f.frame->Menus().*spec.menu;
+    QAction* action = f.frame->Menus().*reach.menu;
     switch (route) {
     case Route::Menu:
         action->setEnabled(true);
@@ -83,10 +83,10 @@ void Run(DocumentFixture& f, Route route, PopUpItem item)
         return;
     case Route::Shortcut: {
         action->setEnabled(true);
-        QVERIFY(!spec.shortcut.isEmpty());
+        QVERIFY(!reach.shortcut.isEmpty());
         QWidget* target = w->focusWidget();
         QVERIFY(target != nullptr);
-        const QKeyCombination key = spec.shortcut[0];
+        const QKeyCombination key = reach.shortcut[0];
         QTest::keyClick(target, key.key(), key.keyboardModifiers());
         return;
     }
@@ -94,7 +94,7 @@ void Run(DocumentFixture& f, Route route, PopUpItem item)
         // Shown by its setting: a hidden item cannot be chosen.
         Settings::CommandSection& c = f.frame->settings().Command;
         c.PopUpForm = c.PopUpLeft = c.PopUpCenter = c.PopUpRight = c.PopUpIndent = true;
-        f.frame->SpeedButton(spec.button)->setEnabled(true);
+        f.frame->SpeedButton(reach.button)->setEnabled(true);
         w->RightButtonClick();
         QVERIFY(w->PopUpAction(item)->isEnabled());
         w->PopUpAction(item)->trigger();

@@ -85,7 +85,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        const EncodeResult result = ClipboardToSjis(text);
+        const EncodeResult result = BodyToSjis(text);
         QVERIFY(result.ok());
         QCOMPARE(QByteArray::fromStdString(result.bytes), bytes);
         QCOMPARE(TextForOtherPrograms(result.bytes),
@@ -98,7 +98,7 @@ private slots:
     {
         // Two CR LF pairs before the bad character: it stands at index 6 of
         // the clipboard text, not at 4 of the folded one.
-        const EncodeResult result = ClipboardToSjis(QStringLiteral(u"a\r\nb\r\n\u00e9"));
+        const EncodeResult result = BodyToSjis(QStringLiteral(u"a\r\nb\r\n\u00e9"));
         QVERIFY(!result.ok());
         QCOMPARE(*result.badIndex, std::size_t(6));
     }

@@ -49,11 +49,6 @@ EncodeResult BodyToSjis(const QString& text)
     return EncodeBody(View(text));
 }
 
-EncodeResult ClipboardToSjis(const QString& text)
-{
-    return BodyToSjis(text);
-}
-
 QString WithLineFeeds(const QString& text)
 {
     const std::u16string_view view = View(text);

@@ -28,12 +28,10 @@ std::size_t SjisByteCount(QStringView text);
 // The body: CR LF in bytes is one '\n' in the widget.  The widget's paragraph
 // separator (U+2029) is taken as a line break too.
 QString BodyFromSjis(std::string_view bytes);
+// Also the desktop clipboard's text, whose lines end in LF (CR LF and lone CR
+// occur as well): every kind of line break becomes CR LF, and a bad
+// character's index counts in the text as given.
 EncodeResult BodyToSjis(const QString& text);
-
-// The desktop clipboard holds lines ending in LF (CR LF and lone CR occur as
-// well).  It is encoded as a body, which takes every kind of line break as
-// CR LF; a bad character's index counts in the text as given.
-EncodeResult ClipboardToSjis(const QString& text);
 // Text for a control: every line break the body's encoding takes, each as
 // one '\n'.
 QString WithLineFeeds(const QString& text);

@@ -28,7 +28,7 @@ EncodeResult SjisFromMimeData(const QMimeData* data)
         return result;
     }
     if (data->hasText())
-        return ClipboardToSjis(data->text());
+        return BodyToSjis(data->text());
     return result;
 }
 
