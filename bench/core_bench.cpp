@@ -2,12 +2,12 @@
 // alignment, the message check and the reservation-list scan, each on the
 // benchmark's sample data.
 #include "bench/sample_data.h"
-#include "core/align_lines.h"
-#include "core/codec.h"
-#include "core/message_check.h"
-#include "core/message_document.h"
-#include "core/reservation_list.h"
-#include "core/settings.h"
+#include "core/message/message_check.h"
+#include "core/message/message_document.h"
+#include "core/message/reservation_list.h"
+#include "core/settings/settings.h"
+#include "core/text/codec.h"
+#include "core/tools/align_lines.h"
 
 #include <benchmark/benchmark.h>
 

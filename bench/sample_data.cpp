@@ -1,7 +1,7 @@
 #include "bench/sample_data.h"
 
-#include "core/codec.h"
-#include "core/sjis.h"
+#include "core/text/codec.h"
+#include "core/text/sjis.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "core/message_text.h"
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 
 namespace rabesko {
 

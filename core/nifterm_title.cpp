@@ -1,6 +1,6 @@
 #include "core/nifterm_title.h"
 
-#include "core/sjis.h"
+#include "core/text/sjis.h"
 
 namespace rabesko {
 

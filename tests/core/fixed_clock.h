@@ -1,7 +1,7 @@
 // A clock that says what it is told, and the local times the tests tell it.
 #pragma once
 
-#include "core/dos_time.h"
+#include "core/settings/dos_time.h"
 
 #include <ctime>
 

@@ -3,8 +3,8 @@
 // from a script.  The scratch folder and the clock come along.
 #pragma once
 
-#include "core/dos_time.h"
-#include "core/message_file.h"
+#include "core/message/message_file.h"
+#include "core/settings/dos_time.h"
 #include "fixed_clock.h"
 #include "temp_dir.h"
 

@@ -1,6 +1,6 @@
-#include "core/align_lines.h"
-#include "core/clipboard_commands.h"
-#include "core/line_range.h"
+#include "core/text/line_range.h"
+#include "core/tools/align_lines.h"
+#include "core/tools/clipboard_commands.h"
 
 #include "fixture_files.h"
 #include "status_recorder.h"

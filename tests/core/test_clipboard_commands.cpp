@@ -1,4 +1,4 @@
-#include "core/clipboard_commands.h"
+#include "core/tools/clipboard_commands.h"
 
 #include <gtest/gtest.h>
 

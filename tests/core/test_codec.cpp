@@ -1,6 +1,6 @@
-#include "core/codec.h"
 #include "core/messages.h"
-#include "core/sjis.h"
+#include "core/text/codec.h"
+#include "core/text/sjis.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,4 +1,4 @@
-#include "core/indent.h"
+#include "core/tools/indent.h"
 
 #include "fixture_files.h"
 #include "status_recorder.h"

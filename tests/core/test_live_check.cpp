@@ -1,7 +1,7 @@
-#include "core/codec.h"
-#include "core/line_rules.h"
-#include "core/live_check.h"
-#include "core/message_check.h"
+#include "core/message/line_rules.h"
+#include "core/message/live_check.h"
+#include "core/message/message_check.h"
+#include "core/text/codec.h"
 
 #include "status_recorder.h"
 

@@ -1,5 +1,5 @@
-#include "core/machine_dependent.h"
-#include "core/settings.h"
+#include "core/message/machine_dependent.h"
+#include "core/settings/settings.h"
 
 #include <gtest/gtest.h>
 

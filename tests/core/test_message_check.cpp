@@ -1,5 +1,5 @@
-#include "core/codec.h"
-#include "core/message_check.h"
+#include "core/message/message_check.h"
+#include "core/text/codec.h"
 
 #include "status_recorder.h"
 

@@ -1,6 +1,6 @@
-#include "core/codec.h"
-#include "core/message_document.h"
-#include "core/templates.h"
+#include "core/message/message_document.h"
+#include "core/message/templates.h"
+#include "core/text/codec.h"
 
 #include <gtest/gtest.h>
 

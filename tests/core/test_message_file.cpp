@@ -1,7 +1,7 @@
-#include "core/codec.h"
 #include "core/errors.h"
-#include "core/message_file.h"
-#include "core/paths.h"
+#include "core/message/message_file.h"
+#include "core/settings/paths.h"
+#include "core/text/codec.h"
 
 #include "message_file_fakes.h"
 

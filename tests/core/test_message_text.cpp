@@ -1,5 +1,5 @@
-#include "core/codec.h"
 #include "core/message_text.h"
+#include "core/text/codec.h"
 
 #include <gtest/gtest.h>
 

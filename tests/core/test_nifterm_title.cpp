@@ -1,6 +1,6 @@
 #include "core/nifterm_title.h"
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The offset kinds keep apart: a byte offset, a UTF-16 index and a line
 // number neither mix nor come from a plain number without being named.
-#include "core/offsets.h"
+#include "core/text/offsets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/paths.h"
+#include "core/settings/paths.h"
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 
 #include <gtest/gtest.h>
 

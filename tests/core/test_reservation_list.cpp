@@ -1,5 +1,5 @@
-#include "core/codec.h"
-#include "core/reservation_list.h"
+#include "core/message/reservation_list.h"
+#include "core/text/codec.h"
 
 #include "message_file_fakes.h"
 

@@ -1,4 +1,4 @@
-#include "core/safe_write.h"
+#include "core/settings/safe_write.h"
 
 #include "core/errors.h"
 #include "temp_dir.h"

@@ -1,9 +1,9 @@
-#include "core/settings.h"
+#include "core/settings/settings.h"
 
-#include "core/codec.h"
-#include "core/ini_file.h"
-#include "core/paths.h"
-#include "core/settings_file.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/paths.h"
+#include "core/settings/settings_file.h"
+#include "core/text/codec.h"
 
 #include <gtest/gtest.h>
 

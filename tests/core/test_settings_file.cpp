@@ -1,8 +1,8 @@
-#include "core/settings_file.h"
+#include "core/settings/settings_file.h"
 
-#include "core/codec.h"
 #include "core/errors.h"
-#include "core/safe_write.h"
+#include "core/settings/safe_write.h"
+#include "core/text/codec.h"
 #include "fixed_clock.h"
 #include "scoped_environment.h"
 #include "temp_dir.h"

@@ -1,7 +1,7 @@
-#include "core/codec.h"
-#include "core/header_input.h"
-#include "core/message_document.h"
-#include "core/switch_template.h"
+#include "core/message/header_input.h"
+#include "core/message/message_document.h"
+#include "core/message/switch_template.h"
+#include "core/text/codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/tool_command.h"
+#include "core/tools/tool_command.h"
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/clipboard_commands.h"
-#include "core/undo_state.h"
+#include "core/message/undo_state.h"
+#include "core/tools/clipboard_commands.h"
 
 #include <gtest/gtest.h>
 

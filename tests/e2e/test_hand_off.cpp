@@ -10,9 +10,9 @@
 // meet in a runtime folder of this test's own, never in the user's.  The
 // user's configuration folder is pointed below a plain file, so that a start
 // which does not take the file beside it fails instead of writing elsewhere.
-#include "core/dos_time.h"
-#include "core/paths.h"
-#include "core/settings_file.h"
+#include "core/settings/dos_time.h"
+#include "core/settings/paths.h"
+#include "core/settings/settings_file.h"
 #include "tests/ui/scripted_prompts.h"
 #include "ui/common/message_box.h"
 #include "ui/edit/message_window.h"

@@ -1,12 +1,12 @@
 // The NifTerm stand-in meets Rabesko where NifTerm does: a new message file in
 // UPLOAD, written moments ago; the editor started with its full path; the
 // reservation list read by Rabesko's own reader.
-#include "core/codec.h"
-#include "core/dos_time.h"
-#include "core/message_file.h"
-#include "core/paths.h"
-#include "core/reservation_list.h"
-#include "core/settings_file.h"
+#include "core/message/message_file.h"
+#include "core/message/reservation_list.h"
+#include "core/settings/dos_time.h"
+#include "core/settings/paths.h"
+#include "core/settings/settings_file.h"
+#include "core/text/codec.h"
 
 #include <QDir>
 #include <QFile>

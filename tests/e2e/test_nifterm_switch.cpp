@@ -4,8 +4,8 @@
 //
 // The windows of "other programs" are this executable started again with
 // --window, and the NifTerm stand-in from tools/.
-#include "core/settings.h"
-#include "core/settings_file.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_file.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/nifterm_switch.h"
 

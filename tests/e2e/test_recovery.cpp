@@ -4,7 +4,7 @@
 // a document without changes gets no copy, and a save or a normal end leaves
 // none.  The program runs from a copy beside its own Rabesko.ini, with its
 // state, configuration and runtime folders in this test's scratch folder.
-#include "core/recovery_copy.h"
+#include "core/recovery/recovery_copy.h"
 
 #include <QDir>
 #include <QFile>

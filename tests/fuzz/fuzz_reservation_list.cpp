@@ -1,7 +1,7 @@
 // The reservation-list scanner meets whatever bytes todolst2.dat holds: it
 // must never read outside the list, and every path it yields must be a run of
 // the list ending in a message extension.
-#include "core/reservation_list.h"
+#include "core/message/reservation_list.h"
 
 #include <cstddef>
 #include <cstdint>

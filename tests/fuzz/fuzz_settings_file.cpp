@@ -1,9 +1,9 @@
 // The settings file may hold anything a user or another program left in it:
 // reading it must keep every byte it does not change, a key that is set must
 // read back as set, and a record written and read again must stay the same.
-#include "core/ini_file.h"
-#include "core/paths.h"
-#include "core/settings_file.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/paths.h"
+#include "core/settings/settings_file.h"
 
 #include <cstddef>
 #include <cstdint>

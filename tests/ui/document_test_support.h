@@ -3,8 +3,8 @@
 // written and read as bytes.
 #pragma once
 
-#include "core/codec.h"
-#include "core/settings.h"
+#include "core/settings/settings.h"
+#include "core/text/codec.h"
 #include "frame_fixture.h"
 #include "scripted_prompts.h"
 #include "text_literals.h"

@@ -1,7 +1,7 @@
 // The main frame the widget tests stand their windows in.
 #pragma once
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "ui/frame/main_frame.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "core/codec.h"
-#include "core/undo_state.h"
+#include "core/message/undo_state.h"
+#include "core/text/codec.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/app_idle.h"
 #include "ui/frame/document_idle_state.h"

@@ -2,7 +2,7 @@
 // written when its timer runs out (run here at once, never waited for), gone
 // after a save or a close without saving, and restored at the next start
 // exactly as it was on screen.
-#include "core/recovery_copy.h"
+#include "core/recovery/recovery_copy.h"
 #include "document_test_support.h"
 #include "ui/edit/document_recovery.h"
 #include "ui/frame/frame_recovery.h"

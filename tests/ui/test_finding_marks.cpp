@@ -1,7 +1,7 @@
 // The live check's marks on a body editor: which ranges are marked after
 // typing, pasting, replacing lines and undo, and the count.  Marks are listed
 // in line order and, within a line, in the check's order of kinds.
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "finding_mark_list.h"
 #include "ui/common/qt_text.h"
 #include "ui/edit/finding_marks.h"

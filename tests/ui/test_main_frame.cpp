@@ -1,4 +1,4 @@
-#include "core/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/document_font.h"

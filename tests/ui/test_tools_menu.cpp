@@ -1,5 +1,5 @@
-#include "core/codec.h"
-#include "core/settings_file.h"
+#include "core/settings/settings_file.h"
+#include "core/text/codec.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sjis_mime.h"
 #include "ui/frame/document_window.h"

@@ -1,5 +1,4 @@
 #include "core/errors.h"
-#include "core/window_arrangement.h"
 #include "document_test_support.h"
 #include "frame_fixture.h"
 #include "scripted_prompts.h"
@@ -9,6 +8,7 @@
 #include "ui/frame/document_window.h"
 #include "ui/frame/main_frame.h"
 #include "ui/gauge/child_window_standard.h"
+#include "ui/window_rules/window_arrangement.h"
 
 #include "null_document_window.h"
 

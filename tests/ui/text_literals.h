@@ -1,7 +1,7 @@
 // The tests' literals: UTF-8 in the source, as widget text or as Shift_JIS.
 #pragma once
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 
 #include <QString>
 #include <string>

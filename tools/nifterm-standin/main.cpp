@@ -5,7 +5,7 @@
 // the external editor by starting it with the file's full path.
 #include "standin_window.h"
 
-#include "core/paths.h"
+#include "core/settings/paths.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -3,7 +3,7 @@
 // Qt's own Shift_JIS converter, which loses stray bytes.
 #pragma once
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 
 #include <QString>
 #include <initializer_list>

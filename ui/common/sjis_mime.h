@@ -5,7 +5,7 @@
 // (a second code of a character, a stray byte).
 #pragma once
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 
 #include <string_view>
 

@@ -3,7 +3,7 @@
 // notice that Save As gives, the indentation width.
 #pragma once
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 
 #include "ui/common/digits_field.h"
 

@@ -1,6 +1,6 @@
 #include "ui/edit/control_binding.h"
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 #include "ui/common/qt_text.h"
 #include "ui/edit/document_editors.h"
 

@@ -5,9 +5,9 @@
 // input; the window only routes its commands to them.
 #pragma once
 
-#include "core/offsets.h"
-#include "core/text_edit.h"
-#include "core/undo_state.h"
+#include "core/message/undo_state.h"
+#include "core/text/offsets.h"
+#include "core/tools/text_edit.h"
 
 #include <QString>
 #include <cstddef>

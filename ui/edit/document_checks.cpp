@@ -1,6 +1,6 @@
 #include "ui/edit/document_checks.h"
 
-#include "core/message_check.h"
+#include "core/message/message_check.h"
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
 #include "ui/edit/finding_marks.h"

@@ -4,8 +4,8 @@
 // changes only; nothing runs while nothing changes.
 #pragma once
 
-#include "core/live_check.h"
-#include "core/undo_state.h"
+#include "core/message/live_check.h"
+#include "core/message/undo_state.h"
 
 #include <QObject>
 #include <QString>

@@ -5,8 +5,8 @@
 // frame's writer thread; saving or closing the document removes it.
 #pragma once
 
-#include "core/copy_schedule.h"
-#include "core/recovery_copy.h"
+#include "core/recovery/copy_schedule.h"
+#include "core/recovery/recovery_copy.h"
 
 #include <QElapsedTimer>
 #include <QObject>

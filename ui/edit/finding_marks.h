@@ -6,8 +6,8 @@
 // nothing changes.
 #pragma once
 
-#include "core/live_check.h"
-#include "core/settings.h"
+#include "core/message/live_check.h"
+#include "core/settings/settings.h"
 
 #include <QObject>
 #include <QString>

@@ -3,11 +3,11 @@
 // in one edit; the controls' own undo takes no part.
 #include "ui/edit/message_window.h"
 
-#include "core/align_lines.h"
-#include "core/clipboard_commands.h"
-#include "core/codec.h"
-#include "core/indent.h"
 #include "core/messages.h"
+#include "core/text/codec.h"
+#include "core/tools/align_lines.h"
+#include "core/tools/clipboard_commands.h"
+#include "core/tools/indent.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sjis_mime.h"
 #include "ui/dialog/prompt_window.h"

@@ -2,10 +2,10 @@
 // message check.
 #include "ui/edit/message_window.h"
 
-#include "core/codec.h"
-#include "core/dos_time.h"
 #include "core/messages.h"
-#include "core/paths.h"
+#include "core/settings/dos_time.h"
+#include "core/settings/paths.h"
+#include "core/text/codec.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialog/prompt_window.h"

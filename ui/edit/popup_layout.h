@@ -2,7 +2,7 @@
 // section of the settings, and which separators stand between them.
 #pragma once
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 
 #include <array>
 #include <cstddef>

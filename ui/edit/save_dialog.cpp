@@ -1,6 +1,6 @@
 #include "ui/edit/save_dialog.h"
 
-#include "core/paths.h"
+#include "core/settings/paths.h"
 
 #include <QFile>
 #include <QFileDialog>

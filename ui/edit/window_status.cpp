@@ -1,6 +1,6 @@
 #include "ui/edit/window_status.h"
 
-#include "core/paths.h"
+#include "core/settings/paths.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/main_frame.h"

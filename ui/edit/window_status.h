@@ -2,7 +2,7 @@
 // the frame's status text, the wait cursor and message boxes.
 #pragma once
 
-#include "core/message_file.h"
+#include "core/message/message_file.h"
 
 #include <functional>
 

@@ -7,8 +7,8 @@
 // they change.
 #pragma once
 
-#include "core/command_state.h"
 #include "ui/frame/lock_lamps.h"
+#include "ui/window_rules/command_state.h"
 
 #include <QObject>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // recorded in the ChildWindow settings, and when an activation imposes them.
 #pragma once
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 
 #include <QSize>
 

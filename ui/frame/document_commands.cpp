@@ -2,10 +2,10 @@
 // New of each kind, and the next or all reservations of NifTerm's list.
 #include "ui/frame/main_frame.h"
 
-#include "core/message_file.h"
+#include "core/message/message_file.h"
+#include "core/message/open_file_registry.h"
+#include "core/message/reservation_list.h"
 #include "core/messages.h"
-#include "core/open_file_registry.h"
-#include "core/reservation_list.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/reporting_errors.h"

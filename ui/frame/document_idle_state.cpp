@@ -1,6 +1,6 @@
 #include "ui/frame/document_idle_state.h"
 
-#include "core/codec.h"
+#include "core/text/codec.h"
 #include "ui/common/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -3,7 +3,7 @@
 // header input and its selection, all in Shift_JIS bytes.
 #pragma once
 
-#include "core/command_state.h"
+#include "ui/window_rules/command_state.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -3,8 +3,8 @@
 // here; with no document window active they do nothing.
 #pragma once
 
-#include "core/command_state.h"
-#include "core/templates.h"
+#include "core/message/templates.h"
+#include "ui/window_rules/command_state.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "ui/frame/frame_recovery.h"
 
 #include "core/messages.h"
-#include "core/recovery_offer.h"
+#include "core/recovery/recovery_offer.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/edit/message_window.h"

@@ -3,8 +3,8 @@
 // the removal of every copy at a normal end.
 #pragma once
 
-#include "core/recovery_store.h"
-#include "core/recovery_writer.h"
+#include "core/recovery/recovery_store.h"
+#include "core/recovery/recovery_writer.h"
 
 #include <QObject>
 #include <memory>

@@ -3,7 +3,7 @@
 // another platform) every lock reads as off.
 #pragma once
 
-#include "core/command_state.h"
+#include "ui/window_rules/command_state.h"
 
 #include <QAbstractNativeEventFilter>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "ui/frame/main_frame.h"
 
 #include "core/messages.h"
-#include "core/paths.h"
-#include "core/state_folder.h"
+#include "core/settings/paths.h"
+#include "core/settings/state_folder.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialo2/about_box.h"

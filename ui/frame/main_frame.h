@@ -3,11 +3,11 @@
 // document window; the others act on the frame or open a dialog.
 #pragma once
 
-#include "core/message_document.h"
-#include "core/open_file_registry.h"
-#include "core/settings.h"
-#include "core/settings_file.h"
-#include "core/toolbar_layout.h"
+#include "core/message/message_document.h"
+#include "core/message/open_file_registry.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_file.h"
+#include "ui/window_rules/toolbar_layout.h"
 
 #include <QFont>
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 #include "core/command_line.h"
 #include "core/message_text.h"
 #include "core/messages.h"
-#include "core/paths.h"
+#include "core/settings/paths.h"
 #include "ui/common/japanese.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"

@@ -6,8 +6,8 @@
 // begins to end.
 #pragma once
 
-#include "core/dos_time.h"
-#include "core/settings_file.h"
+#include "core/settings/dos_time.h"
+#include "core/settings/settings_file.h"
 #include "ui/frame/single_instance.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // icon, placed by their own pixel rules.
 #include "ui/frame/main_frame.h"
 
-#include "core/status_bar_layout.h"
 #include "ui/frame/document_font.h"
+#include "ui/window_rules/status_bar_layout.h"
 
 #include <QEvent>
 #include <QLabel>

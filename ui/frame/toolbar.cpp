@@ -2,8 +2,8 @@
 // ArrangeToolBar.
 #include "ui/frame/main_frame.h"
 
-#include "core/toolbar_layout.h"
 #include "ui/common/qt_text.h"
+#include "ui/window_rules/toolbar_layout.h"
 
 #include <QFrame>
 #include <QIcon>

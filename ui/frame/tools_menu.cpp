@@ -1,7 +1,7 @@
 #include "ui/frame/tools_menu.h"
 
 #include "core/messages.h"
-#include "core/tool_command.h"
+#include "core/tools/tool_command.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sjis_mime.h"

@@ -1,12 +1,12 @@
 // The Window menu: cascade, tile, arrange icons, close all, and the list of
 // open child windows below its items.
 #include "core/messages.h"
-#include "core/window_arrangement.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/child_window_size.h"
 #include "ui/frame/document_window.h"
 #include "ui/frame/main_frame.h"
+#include "ui/window_rules/window_arrangement.h"
 
 #include <QAction>
 #include <QMdiArea>

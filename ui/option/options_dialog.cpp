@@ -1,7 +1,7 @@
 #include "ui/option/options_dialog.h"
 
 #include "core/messages.h"
-#include "core/paths.h"
+#include "core/settings/paths.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_placement.h"

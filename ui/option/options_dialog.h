@@ -4,7 +4,7 @@
 // box change nothing.
 #pragma once
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "ui/option/file_browser.h"
 
 #include <QDialog>

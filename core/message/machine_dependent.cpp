@@ -1,0 +1,77 @@
+#include "core/message/machine_dependent.h"
+
+#include "core/text/sjis.h"
+
+#include <bitset>
+
+namespace rabesko {
+
+MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
+{
+    MachineDependentTable table;
+    for (std::size_t pos = 0; pos < unCompatible.size();) {
+        const std::size_t len = CharLength(unCompatible, ByteOffset(pos)).value();
+        table.push_back(unCompatible.substr(pos, len));
+        pos += len;
+    }
+    return table;
+}
+
+namespace {
+
+// Calls `found(pos, i)` for every whole character of `text` that is entry `i`
+// of the table: bytes that match across two characters, or only the first
+// byte of a double-byte one, are not the character.
+template <class Found>
+void ForEachEntry(std::string_view text, const MachineDependentTable& table, Found found)
+{
+    // Most characters start none of the entries.
+    std::bitset<256> firstBytes;
+    for (const std::string_view entry : table) {
+        if (!entry.empty())
+            firstBytes.set(static_cast<unsigned char>(entry[0]));
+    }
+    for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
+        if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
+            continue;
+        const std::string_view ch = text.substr(pos.value(), CharLength(text, pos).value());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i] == ch && !found(pos.value(), i))
+                break;
+        }
+    }
+}
+
+} // namespace
+
+std::size_t FindMachineDependent(std::string_view text, const MachineDependentTable& table)
+{
+    // Each entry's first place; the entry latest in the list that occurs
+    // gives the result.
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::vector<std::size_t> first(table.size(), kNone);
+    ForEachEntry(text, table, [&first](std::size_t pos, std::size_t i) {
+        if (first[i] == kNone)
+            first[i] = pos;
+        return true;
+    });
+    std::size_t result = 0;
+    for (const std::size_t at : first) {
+        if (at != kNone)
+            result = at + 1;
+    }
+    return result;
+}
+
+std::vector<std::size_t> FindEachMachineDependent(std::string_view text,
+                                                  const MachineDependentTable& table)
+{
+    std::vector<std::size_t> found;
+    ForEachEntry(text, table, [&found](std::size_t pos, std::size_t) {
+        found.push_back(pos);
+        return false; // one finding per character
+    });
+    return found;
+}
+
+} // namespace rabesko
