@@ -4,15 +4,18 @@
 // layout for the document font.
 #include "document_test_support.h"
 
+#include "ui/edit/document_checks.h"
 #include "ui/frame/app_idle.h"
 #include "ui/frame/document_font.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextBlock>
 #include <bitset>
+#include <cstdlib>
 #include <functional>
 
 using namespace rabesko;
@@ -854,6 +857,11 @@ void TestDocumentWindow::rulerFollowsTheDocumentFont()
         QVERIFY2(w->Label(6)->text() == ruler, c.name);
         QVERIFY2(w->Label(6)->x() == 6, c.name);
         QVERIFY2(w->Panel3()->height() == cell.height() + 1, c.name);
+        // The check's mark stays under column 80, the ruler's last digit.
+        const QFrame* mark = w->Checks().RulerMark();
+        const int rulerEnd = w->Label(6)->x() + w->Label(6)->width();
+        QVERIFY2(mark->x() > w->Label(6)->x(), c.name);
+        QVERIFY2(std::abs(mark->x() + mark->width() - rulerEnd) <= 1, c.name);
     }
     f.CloseAll();
 }

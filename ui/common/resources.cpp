@@ -22,7 +22,7 @@ void EnsureResources()
 QPixmap ProgramIcon()
 {
     EnsureResources();
-    return QPixmap(QStringLiteral(":/rabesko.xpm"));
+    return QPixmap(QStringLiteral(":/rabesko.png"));
 }
 
 } // namespace rabesko

@@ -98,8 +98,9 @@ DocumentChecks::DocumentChecks(THakelEClass& window, THakelClass& frame)
     palette.setColor(QPalette::Window, kRulerMark);
     rulerMark_->setPalette(palette);
     rulerMark_->setHidden(!env.LiveCheck);
+    // Placed once the ruler is laid out in the document font: measuring it
+    // here would load the glyphs of a font the ruler never shows.
     window.Label(6)->installEventFilter(this);
-    PlaceRulerMark();
 }
 
 DocumentChecks::~DocumentChecks() = default;
@@ -201,6 +202,8 @@ void DocumentChecks::HideCount()
 
 void DocumentChecks::PlaceRulerMark()
 {
+    if (rulerMark_->isHidden())
+        return;
     // The ruler's last character stands in column 80.
     const QLabel* ruler = window_.Label(6);
     const QString text = ruler->text();
