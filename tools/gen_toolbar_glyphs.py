@@ -2,7 +2,10 @@
 """Draws the toolbar glyphs and the status-bar icon of Rabesko as PNG files.
 
 Every picture is built here from rectangles, lines, discs and small pixel
-patterns, so the files in resources/toolbar/ can be remade at any time:
+patterns, so the files in resources/toolbar/ can be remade at any time.  The
+toolbar glyphs go side by side into one sheet, glyphs.png, whose "Glyphs"
+text names them in order: the program reads one picture at start-up, not
+twenty-two.
 
     tools/gen_toolbar_glyphs.py [output-folder]
 
@@ -129,15 +132,31 @@ class Canvas:
                     self.put(x0 + dx, y0 + dy, colours[ch])
 
     def png(self):
-        raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in self.px)
+        return png_bytes(self.w, self.h, self.px)
 
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
 
-        header = struct.pack('>IIBBBBB', self.w, self.h, 8, 6, 0, 0, 0)
-        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
-                chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+def png_bytes(width, height, rows, text=None):
+    raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
+
+    header = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
+    extra = b''
+    for key, value in (text or {}).items():
+        extra += chunk(b'tEXt', key.encode('latin-1') + b'\x00' + value.encode('latin-1'))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + extra +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def sheet(glyphs):
+    """The glyphs side by side, left to right in the order given."""
+    canvases = [draw() for draw in glyphs.values()]
+    height = canvases[0].h
+    rows = [[p for c in canvases for p in c.px[y]] for y in range(height)]
+    return png_bytes(sum(c.w for c in canvases), height, rows,
+                     {'Glyphs': ','.join(glyphs)})
 
 
 # --- shared pieces
@@ -487,7 +506,6 @@ GLYPHS = {
     'indent': g_indent,
     'select_all': g_select_all,
     'help': g_help,
-    'status_icon': status_icon,
 }
 
 
@@ -495,10 +513,10 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'resources', 'toolbar')
     os.makedirs(out, exist_ok=True)
-    for name, draw in GLYPHS.items():
-        with open(os.path.join(out, name + '.png'), 'wb') as f:
-            f.write(draw().png())
-
+    with open(os.path.join(out, 'glyphs.png'), 'wb') as f:
+        f.write(sheet(GLYPHS))
+    with open(os.path.join(out, 'status_icon.png'), 'wb') as f:
+        f.write(status_icon().png())
 
 if __name__ == '__main__':
     main()

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Draws Rabesko's 32 x 32 program icon and writes it as XPM to stdout.
+"""Draws Rabesko's 32 x 32 program icon and writes it as PNG to stdout.
 
-    tools/make_icon.py > resources/rabesko.xpm
+    tools/make_icon.py > resources/rabesko.png
 
 A message page on a blue tile with a pen across it.  Plain pixels, no
 anti-aliasing, so the picture stays the same wherever it is regenerated.
 """
+
+import struct
+import sys
+import zlib
 
 SIZE = 32
 PALETTE = {
@@ -89,16 +93,24 @@ def main():
             elif d <= 1.9:
                 px[y][x] = "R"
 
-    colours = sorted(set(c for row in px for c in row))
-    print("/* XPM */")
-    print("static const char *rabesko_icon[] = {")
-    print(f'"{SIZE} {SIZE} {len(colours)} 1",')
-    for c in colours:
-        print(f'"{c} c {PALETTE[c]}",')
-    for n, row in enumerate(px):
-        print(f'"{"".join(row)}"' + ("," if n + 1 < SIZE else ""))
-    print("};")
+    def rgba(c):
+        colour = PALETTE[c]
+        if colour == "None":
+            return (0, 0, 0, 0)
+        return tuple(int(colour[i : i + 2], 16) for i in (1, 3, 5)) + (255,)
 
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = b"".join(b"\x00" + bytes(v for c in row for v in rgba(c)) for row in px)
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    sys.stdout.buffer.write(
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", header)
+        + chunk(b"IDAT", zlib.compress(raw, 9))
+        + chunk(b"IEND", b"")
+    )
 
 if __name__ == "__main__":
     main()

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -288,6 +290,9 @@ void TestMainFrame::toolBarButtons()
                                  "整形",     "左揃え",     "中央揃え",
                                  "右揃え",   "段下げ",     "すべてを選択",
                                  "ヘルプ"};
+    // Every button shows a glyph of its own from the sheet: none blank, no
+    // two alike.
+    QList<QImage> glyphs;
     for (int n = 1; n <= 22; ++n) {
         QToolButton* b = frame->SpeedButton(n);
         QCOMPARE(b->objectName(), QStringLiteral("SpeedButton%1").arg(n));
@@ -295,7 +300,18 @@ void TestMainFrame::toolBarButtons()
         const bool enabledAtStart = n == 1 || n == 2 || n == 3 || n == 10 || n == 22;
         QCOMPARE(b->isEnabled(), enabledAtStart);
         QVERIFY(!b->icon().isNull());
-        QVERIFY2(!b->icon().pixmap(20, 20).isNull(), "glyph missing from the resources");
+        const QImage glyph = b->icon().pixmap(20, 20).toImage();
+        QVERIFY2(!glyph.isNull(), "glyph missing from the resources");
+        QCOMPARE(glyph.size(), QSize(20, 20));
+        bool drawn = false;
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x)
+                drawn = drawn || qAlpha(glyph.pixel(x, y)) != 0;
+        }
+        QVERIFY2(drawn, qPrintable(QStringLiteral("SpeedButton%1 is blank").arg(n)));
+        QVERIFY2(!glyphs.contains(glyph),
+                 qPrintable(QStringLiteral("SpeedButton%1 repeats a glyph").arg(n)));
+        glyphs.append(glyph);
     }
     QLabel* image = frame->StatusBar().Image1;
     QVERIFY(image->pixmap().size() == QSize(32, 32));

@@ -7,6 +7,9 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QStringList>
 #include <QToolButton>
 
 // The glyphs are linked from a static library, where nothing would pull them
@@ -21,11 +24,36 @@ namespace rabesko {
 
 namespace {
 
+// The glyphs stand side by side in one picture, named in order by its
+// "Glyphs" text: one picture to read at start-up instead of one per button.
+class GlyphSheet
+{
+public:
+    GlyphSheet() : sheet_(QStringLiteral(":/toolbar/glyphs.png"))
+    {
+        names_ = sheet_.text(QStringLiteral("Glyphs")).split(QLatin1Char(','));
+    }
+
+    QIcon Glyph(const char* name) const
+    {
+        const qsizetype index = names_.indexOf(QLatin1String(name));
+        if (index < 0)
+            return {};
+        const int width = sheet_.width() / static_cast<int>(names_.size());
+        return QIcon(QPixmap::fromImage(
+            sheet_.copy(static_cast<int>(index) * width, 0, width, sheet_.height())));
+    }
+
+private:
+    QImage sheet_;
+    QStringList names_;
+};
+
 // One toolbar button: its hint, glyph, state at start and command.
 struct ButtonRow
 {
     const char* hint;
-    const char* glyph; // file name under :/toolbar/
+    const char* glyph; // its name in the glyph sheet
     bool enabledAtStart;
     void (THakelClass::*handler)();
 };
@@ -78,13 +106,13 @@ void THakelClass::CreateToolBar()
     bevel->setGeometry(0, 0, panel1_->width(), 2);
     bevel1_ = bevel;
 
+    const GlyphSheet glyphs;
     for (std::size_t i = 0; i < kToolButtonCount; ++i) {
         const ButtonRow& row = kButtons[i];
         auto* button = new QToolButton(panel1_);
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
         button->setToolTip(UiText(row.hint));
-        // QIcon reads the file only when the button is first painted.
-        button->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(row.glyph))));
+        button->setIcon(glyphs.Glyph(row.glyph));
         button->setFocusPolicy(Qt::NoFocus);
         button->setEnabled(row.enabledAtStart);
         connect(button, &QToolButton::clicked, this, row.handler);
