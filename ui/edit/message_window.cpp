@@ -10,6 +10,7 @@
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/reporting_errors.h"
+#include "ui/edit/body_rows.h"
 #include "ui/edit/document_checks.h"
 #include "ui/edit/document_recovery.h"
 #include "ui/frame/child_window_size.h"
