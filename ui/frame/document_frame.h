@@ -46,9 +46,10 @@ public:
     // The writer of recovery copies, or null when none are made.
     virtual FrameRecovery* Recovery() const = 0;
 
+    // Where the windows stand.
+    virtual QMdiArea* ClientArea() const = 0;
     // An active window relabels and enables the frame's commands and fills
     // the status panels.
-    virtual QMdiArea* ClientArea() const = 0;
     virtual const MainMenuItems& Menus() const = 0;
     // SpeedButton1 to SpeedButton22 (n from 1).
     virtual QToolButton* SpeedButton(int n) const = 0;
