@@ -16,6 +16,7 @@
 #include "core/settings/dos_time.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/state_folder.h"
+#include "ui/common/application.h"
 #include "ui/common/japanese.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"

@@ -14,6 +14,7 @@
 #include "core/settings/paths.h"
 #include "core/settings/settings_file.h"
 #include "tests/ui/scripted_prompts.h"
+#include "ui/common/application.h"
 #include "ui/common/message_box.h"
 #include "ui/edit/message_window.h"
 #include "ui/frame/document_window.h"

@@ -1,6 +1,7 @@
 #include "core/message/undo_state.h"
 #include "core/text/codec.h"
 #include "ui/common/qt_text.h"
+#include "ui/edit/body_rows.h"
 #include "ui/frame/app_idle.h"
 #include "ui/frame/document_idle_state.h"
 #include "ui/frame/document_window.h"

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "ui/common/application.h"
 #include "ui/common/japanese.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"

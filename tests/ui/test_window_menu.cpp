@@ -3,6 +3,7 @@
 #include "frame_fixture.h"
 #include "scripted_prompts.h"
 #include "text_literals.h"
+#include "ui/common/application.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/document_window.h"

@@ -2,9 +2,9 @@
 
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
-#include "ui/common/reporting_errors.h"
 #include "ui/common/window_placement.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -13,7 +13,6 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
-#include <exception>
 
 namespace rabesko {
 
@@ -197,15 +196,6 @@ PromptsOverride::PromptsOverride(UserPrompts& prompts) : previous_(g_override)
 PromptsOverride::~PromptsOverride()
 {
     g_override = previous_;
-}
-
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool Application::notify(QObject* receiver, QEvent* event)
-{
-    bool handled = false;
-    ReportingErrors(nullptr, [&] { handled = QApplication::notify(receiver, event); });
-    return handled;
 }
 
 } // namespace rabesko

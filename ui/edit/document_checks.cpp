@@ -5,7 +5,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/edit/finding_marks.h"
 #include "ui/edit/message_window.h"
-#include "ui/frame/main_frame.h"
+#include "ui/frame/document_frame.h"
 
 #include <QColor>
 #include <QEvent>
@@ -60,7 +60,7 @@ private:
 
 } // namespace
 
-QLabel* FindingCountLabel(THakelClass& frame)
+QLabel* FindingCountLabel(DocumentFrame& frame)
 {
     QLabel* panel = frame.StatusBar().Panel4;
     if (auto* count = panel->findChild<QLabel*>(QLatin1String(kCountName)))
@@ -74,7 +74,7 @@ QLabel* FindingCountLabel(THakelClass& frame)
     return count;
 }
 
-DocumentChecks::DocumentChecks(THakelEClass& window, THakelClass& frame)
+DocumentChecks::DocumentChecks(THakelEClass& window, DocumentFrame& frame)
     : QObject(&window), window_(window), frame_(frame)
 {
     const Settings::EnvironmentSection& env = frame.settings().Environment;

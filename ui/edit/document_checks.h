@@ -18,15 +18,15 @@ class QLabel;
 
 namespace rabesko {
 
+class DocumentFrame;
 class FindingMarks;
-class THakelClass;
 class THakelEClass;
 
 class DocumentChecks final : public QObject
 {
     Q_OBJECT
 public:
-    DocumentChecks(THakelEClass& window, THakelClass& frame);
+    DocumentChecks(THakelEClass& window, DocumentFrame& frame);
     ~DocumentChecks() override;
 
     // The check settings and Environment/LiveCheck again.
@@ -53,7 +53,7 @@ private:
     void PlaceRulerMark();
 
     THakelEClass& window_;
-    THakelClass& frame_;
+    DocumentFrame& frame_;
     FindingMarks* marks_ = nullptr;
     std::unique_ptr<LiveRules> rules_;
     std::array<std::size_t, kHeaderInputCount> inputFindings_{};
@@ -63,6 +63,6 @@ private:
 
 // The status bar's finding count: a label at the right end of the frame's
 // status text panel, made the first time it is asked for.
-QLabel* FindingCountLabel(THakelClass& frame);
+QLabel* FindingCountLabel(DocumentFrame& frame);
 
 } // namespace rabesko

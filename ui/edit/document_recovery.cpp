@@ -2,8 +2,8 @@
 
 #include "ui/edit/document_checks.h"
 #include "ui/edit/message_window.h"
+#include "ui/frame/document_frame.h"
 #include "ui/frame/frame_recovery.h"
-#include "ui/frame/main_frame.h"
 
 #include <QTextCursor>
 #include <algorithm>

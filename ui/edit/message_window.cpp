@@ -10,12 +10,13 @@
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/reporting_errors.h"
+#include "ui/edit/body_rows.h"
 #include "ui/edit/document_checks.h"
 #include "ui/edit/document_recovery.h"
 #include "ui/frame/child_window_size.h"
 #include "ui/frame/document_font.h"
+#include "ui/frame/document_frame.h"
 #include "ui/frame/document_idle_state.h"
-#include "ui/frame/main_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +91,7 @@ void FitHeight(QLineEdit* edit)
 
 } // namespace
 
-THakelEClass::THakelEClass(THakelClass& frame)
+THakelEClass::THakelEClass(DocumentFrame& frame)
     : QMdiSubWindow(nullptr), frame_(frame), status_(frame, this)
 {
     setObjectName(QStringLiteral("THakelEClass"));
@@ -699,7 +700,7 @@ void THakelEClass::EditorContextMenu(QWidget*, const QPoint& globalPos)
 
 // --- the window in the frame
 
-THakelEClass* CreateDocumentWindow(THakelClass& frame)
+THakelEClass* CreateDocumentWindow(DocumentFrame& frame)
 {
     auto* window = new THakelEClass(frame);
     frame.ClientArea()->addSubWindow(window);
@@ -710,10 +711,10 @@ THakelEClass* CreateDocumentWindow(THakelClass& frame)
     return window;
 }
 
-THakelEClass* OpenDocumentWindow(THakelClass& frame, const std::string& path)
+THakelEClass* OpenDocumentWindow(DocumentFrame& frame, const std::string& path)
 {
     frame.SetNewWindowMarker();
-    WindowStatus ui(frame, &frame);
+    WindowStatus ui(frame, frame.FrameWidget());
     BusyCursor busy(ui);
     THakelEClass* window = CreateDocumentWindow(frame);
     window->FontChange();
@@ -727,7 +728,7 @@ THakelEClass* OpenDocumentWindow(THakelClass& frame, const std::string& path)
     return window;
 }
 
-THakelEClass* NewDocumentWindow(THakelClass& frame, TemplateKind kind)
+THakelEClass* NewDocumentWindow(DocumentFrame& frame, TemplateKind kind)
 {
     frame.SetNewWindowMarker();
     THakelEClass* window = CreateDocumentWindow(frame);

@@ -37,8 +37,8 @@ namespace rabesko {
 
 class BodyRows;
 class DocumentChecks;
+class DocumentFrame;
 class DocumentRecovery;
-class THakelClass;
 
 class THakelEClass : public QMdiSubWindow, public DocumentWindow, private EditorHost
 {
@@ -47,7 +47,7 @@ class THakelEClass : public QMdiSubWindow, public DocumentWindow, private Editor
 public:
     // A window with no header panel shown (Plain), not yet in the frame's
     // client area.  CreateDocumentWindow puts it there.
-    explicit THakelEClass(THakelClass& frame);
+    explicit THakelEClass(DocumentFrame& frame);
     ~THakelEClass() override;
 
     // --- File
@@ -211,7 +211,7 @@ private:
     void EditorCommand(QWidget* editor, EditorKey key) override;
     void EditorContextMenu(QWidget* editor, const QPoint& globalPos) override;
 
-    THakelClass& frame_;
+    DocumentFrame& frame_;
     MessageDocument doc_;
     WindowStatus status_;
     // Set by the close question before it saves; cleared when the save does
@@ -249,14 +249,14 @@ private:
 };
 
 // Creates a document window in the frame's client area, shown and active.
-THakelEClass* CreateDocumentWindow(THakelClass& frame);
+THakelEClass* CreateDocumentWindow(DocumentFrame& frame);
 
 // The open sequence after the checks: the new-window marker, the wait cursor,
 // a new window with the DocumentFont, the file loaded into it.  Throws
 // PlatformError when the file cannot be read; no window stays open then.
-THakelEClass* OpenDocumentWindow(THakelClass& frame, const std::string& path);
+THakelEClass* OpenDocumentWindow(DocumentFrame& frame, const std::string& path);
 
 // New of a kind: a window converted to `kind`, the focus in its title input.
-THakelEClass* NewDocumentWindow(THakelClass& frame, TemplateKind kind);
+THakelEClass* NewDocumentWindow(DocumentFrame& frame, TemplateKind kind);
 
 } // namespace rabesko

@@ -11,7 +11,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/sjis_mime.h"
 #include "ui/dialog/prompt_window.h"
-#include "ui/frame/main_frame.h"
+#include "ui/frame/document_frame.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -244,7 +244,7 @@ void THakelEClass::menuEIClick()
         Settings& settings = frame_.settings();
         const IndentWidthPrompt prompt = [this, &settings](std::uint8_t) {
             std::optional<std::uint8_t> width;
-            if (THakelXClass::AskIndent(&frame_, settings))
+            if (THakelXClass::AskIndent(frame_.FrameWidget(), settings))
                 width = settings.Environment.Indent;
             return width;
         };
@@ -282,7 +282,7 @@ void THakelEClass::BuildPopUp()
         const char* caption;
         std::function<void()> run;
     };
-    THakelClass& f = frame_;
+    DocumentFrame& f = frame_;
     const Row rows[] = {
         {PopUpItem::EU, "元に戻す", [this] { menuEUClick(); }},
         {PopUpItem::ET, "切り取り", [this] { menuETClick(); }},
@@ -317,15 +317,16 @@ void THakelEClass::BuildPopUp()
             QMenu* sub = popup_->addMenu(UiText(row.caption));
             sub->setObjectName(QStringLiteral("popFN"));
             popSubItems_[0] =
-                sub->addAction(UiText("会議室／ﾊﾟﾃｨｵ"), &f, &THakelClass::menuFNRClick);
-            popSubItems_[1] = sub->addAction(UiText("メール"), &f, &THakelClass::menuFNMClick);
-            popSubItems_[2] = sub->addAction(UiText("HP／掲示板"), &f, &THakelClass::menuFNHClick);
+                sub->addAction(UiText("会議室／ﾊﾟﾃｨｵ"), this, [&f] { f.menuFNRClick(); });
+            popSubItems_[1] = sub->addAction(UiText("メール"), this, [&f] { f.menuFNMClick(); });
+            popSubItems_[2] =
+                sub->addAction(UiText("HP／掲示板"), this, [&f] { f.menuFNHClick(); });
             action = sub->menuAction();
         } else if (row.item == PopUpItem::FR) {
             QMenu* sub = popup_->addMenu(UiText(row.caption));
             sub->setObjectName(QStringLiteral("popFR"));
-            popSubItems_[3] = sub->addAction(UiText("次回予約"), &f, &THakelClass::menuFRRClick);
-            popSubItems_[4] = sub->addAction(UiText("全予約"), &f, &THakelClass::menuFRAClick);
+            popSubItems_[3] = sub->addAction(UiText("次回予約"), this, [&f] { f.menuFRRClick(); });
+            popSubItems_[4] = sub->addAction(UiText("全予約"), this, [&f] { f.menuFRAClick(); });
             action = sub->menuAction();
         } else {
             action = popup_->addAction(UiText(row.caption));

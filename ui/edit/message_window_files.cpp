@@ -11,7 +11,7 @@
 #include "ui/dialog/prompt_window.h"
 #include "ui/edit/document_recovery.h"
 #include "ui/edit/save_dialog.h"
-#include "ui/frame/main_frame.h"
+#include "ui/frame/document_frame.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +104,7 @@ void THakelEClass::SaveAs()
         return;
     }
     if (frame_.settings().Setting.SaveAsInfo)
-        THakelXClass::ShowSaveAsNotice(&frame_, frame_.settings());
+        THakelXClass::ShowSaveAsNotice(frame_.FrameWidget(), frame_.settings());
 
     // The new name is the document's from here on, whatever the save does.
     const std::string caption = ToSjis(windowTitle()).bytes;

@@ -3,7 +3,7 @@
 #include "core/settings/paths.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
-#include "ui/frame/main_frame.h"
+#include "ui/frame/document_frame.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -47,13 +47,13 @@ Operation& CurrentOperation()
 // Whether the frame is on screen: before its first paint (the start-up file
 // opens then) nothing of the program can be seen, so there is neither a
 // status to paint nor a pointer over it to change.
-bool OnScreen(const THakelClass& frame)
+bool OnScreen(DocumentFrame& frame)
 {
-    const QWindow* window = frame.windowHandle();
+    const QWindow* window = frame.FrameWidget()->windowHandle();
     return window != nullptr && window->isExposed();
 }
 
-void ShowWaitCursorWhenDue(const THakelClass& frame)
+void ShowWaitCursorWhenDue(DocumentFrame& frame)
 {
     Operation& operation = CurrentOperation();
     if (operation.busy == 0 || operation.cursorShown ||
@@ -65,7 +65,7 @@ void ShowWaitCursorWhenDue(const THakelClass& frame)
 
 } // namespace
 
-WindowStatus::WindowStatus(THakelClass& frame, QWidget* owner) : frame_(frame), owner_(owner) {}
+WindowStatus::WindowStatus(DocumentFrame& frame, QWidget* owner) : frame_(frame), owner_(owner) {}
 
 void WindowStatus::ShowStatus(std::string_view label, std::string_view fileName)
 {
@@ -103,7 +103,8 @@ void WindowStatus::EndBusy()
 MessageAnswer WindowStatus::ShowMessage(std::string_view caption, std::string_view text,
                                         MessageIcon icon, MessageButtons buttons)
 {
-    return Prompts().ShowSjis(owner_ != nullptr ? owner_ : &frame_, caption, text, icon, buttons);
+    return Prompts().ShowSjis(owner_ != nullptr ? owner_ : frame_.FrameWidget(), caption, text,
+                              icon, buttons);
 }
 
 bool WindowStatus::CheckBeforeSave(MessageDocument& doc, CheckContext context)

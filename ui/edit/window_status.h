@@ -10,13 +10,13 @@ class QWidget;
 
 namespace rabesko {
 
-class THakelClass;
+class DocumentFrame;
 
 class WindowStatus final : public MessageFileUi
 {
 public:
     // Message boxes stand over `owner` (null: the frame).
-    WindowStatus(THakelClass& frame, QWidget* owner);
+    WindowStatus(DocumentFrame& frame, QWidget* owner);
 
     // The message check before a save; unset, every save goes ahead.
     std::function<bool(MessageDocument&, CheckContext)> checkBeforeSave;
@@ -35,7 +35,7 @@ public:
     void SwitchToNifTerm() override;
 
 private:
-    THakelClass& frame_;
+    DocumentFrame& frame_;
     QWidget* owner_;
 };
 

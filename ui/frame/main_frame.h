@@ -7,6 +7,9 @@
 #include "core/message/open_file_registry.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
+#include "ui/frame/document_frame.h"
+#include "ui/frame/main_menu_items.h"
+#include "ui/frame/status_bar_panels.h"
 #include "ui/window_rules/toolbar_layout.h"
 
 #include <QFont>
@@ -19,10 +22,7 @@
 #include <string>
 #include <utility>
 
-class QAction;
-class QLabel;
 class QMdiArea;
-class QMenu;
 class QToolButton;
 
 namespace rabesko {
@@ -30,63 +30,6 @@ namespace rabesko {
 class AppIdle;
 class DocumentWindow;
 class FrameRecovery;
-
-// The six items of the first group of the Options menu, in menu order; each
-// opens the options dialog on its own tab.
-enum class OptionsPage
-{
-    Environment,
-    Format,
-    Check,
-    ToolBar,
-    PopUp,
-    Tools
-};
-
-struct MainMenuItems
-{
-    QMenu* menuF = nullptr;
-    QAction *menuFN = nullptr, *menuFR = nullptr, *menuFO = nullptr, *menuFS = nullptr,
-            *menuFZ = nullptr, *menuFC = nullptr, *menuFA = nullptr, *menuFX = nullptr;
-
-    QMenu* menuE = nullptr;
-    QAction *menuEU = nullptr, *menuET = nullptr, *menuEC = nullptr, *menuEP = nullptr,
-            *menuEQ = nullptr, *menuEF = nullptr, *menuEL = nullptr, *menuEE = nullptr,
-            *menuER = nullptr, *menuEI = nullptr, *menuEA = nullptr;
-
-    QMenu* menuV = nullptr;
-    QAction *menuVT = nullptr, *menuVR = nullptr, *menuVS = nullptr;
-    QAction* menuVC = nullptr; // the check's marks while typing
-    QMenu* menuVM = nullptr;
-    QAction *menuVMR = nullptr, *menuVMM = nullptr, *menuVMH = nullptr, *menuVMN = nullptr;
-
-    QMenu* menuO = nullptr;
-    std::array<QAction*, 6> menuOE{}; // indexed by OptionsPage
-    QAction *menuOR = nullptr, *menuON = nullptr;
-
-    QMenu* menuW = nullptr;
-    QAction *menuWN = nullptr, *menuWC = nullptr, *menuWT = nullptr, *menuWA = nullptr,
-            *menuWX = nullptr;
-
-    QMenu* menuH = nullptr;
-    QAction *menuHC = nullptr, *menuHK = nullptr, *menuHA = nullptr;
-    // The separator in front of the external tools and the six tool items
-    // (Ctrl+1 to Ctrl+6), hidden until tools are defined.
-    QAction* toolsSeparator = nullptr;
-    std::array<QAction*, 6> menuR{};
-};
-
-struct StatusBarPanels
-{
-    QWidget* Panel2 = nullptr; // the bar itself
-    QLabel* Panel4 = nullptr;  // status text
-    QLabel* Panel9 = nullptr;  // modified marker
-    QLabel* Panel5 = nullptr;  // caret position
-    QLabel* Panel6 = nullptr;  // line count
-    QLabel* Panel7 = nullptr;  // Num Lock
-    QLabel* Panel8 = nullptr;  // Caps Lock
-    QLabel* Image1 = nullptr;  // icon
-};
 
 // The frame's standard dialogs; tests put answers in their place.
 struct FrameDialogs
@@ -98,7 +41,7 @@ struct FrameDialogs
         chooseFile;
 };
 
-class THakelClass : public QMainWindow, public FrameWindow
+class THakelClass : public QMainWindow, public FrameWindow, public DocumentFrame
 {
     Q_OBJECT
 
@@ -115,20 +58,21 @@ public:
     // Where the settings go when the frame closes (none: they are not saved).
     void SetSettingsFile(const SettingsFile* file) { settingsFile_ = file; }
 
-    Settings& settings() { return settings_; }
-    const Settings& settings() const { return settings_; }
-    std::uint8_t FileClockOffset() const { return fileClockOffset_; }
+    QWidget* FrameWidget() override { return this; }
+    Settings& settings() override { return settings_; }
+    const Settings& settings() const override { return settings_; }
+    std::uint8_t FileClockOffset() const override { return fileClockOffset_; }
     void SetFileClockOffset(std::uint8_t offset) { fileClockOffset_ = offset; }
-    OpenFileRegistry& Registry() { return registry_; }
-    UntitledCounter& untitledCounter() { return untitledCounter_; }
+    OpenFileRegistry& Registry() override { return registry_; }
+    UntitledCounter& untitledCounter() override { return untitledCounter_; }
 
     // The font of the document windows and of the status bar.
-    const QFont& DocumentFont() const { return documentFont_; }
+    const QFont& DocumentFont() const override { return documentFont_; }
 
     // The one-shot marker by which a new document window knows to take the
     // standard size.
-    void SetNewWindowMarker() { newWindowMarker_ = true; }
-    bool TakeNewWindowMarker() { return std::exchange(newWindowMarker_, false); }
+    void SetNewWindowMarker() override { newWindowMarker_ = true; }
+    bool TakeNewWindowMarker() override { return std::exchange(newWindowMarker_, false); }
 
     // The file named on the command line: opened by OpenStartupFile, or else
     // at the frame's first activation.
@@ -142,19 +86,19 @@ public:
     // Recovery copies in `folder` (the program: StateFolder()); a frame
     // without this call makes none (frame_recovery.cpp).
     void EnableRecovery(std::string folder);
-    FrameRecovery* Recovery() const { return recovery_; }
+    FrameRecovery* Recovery() const override { return recovery_; }
     // The options changed: every document window applies them.
     void ApplyOptionsToDocuments();
 
-    QMdiArea* ClientArea() const { return mdiArea_; }
+    QMdiArea* ClientArea() const override { return mdiArea_; }
     // The active child window when it is a document window, else null.
     DocumentWindow* ActiveDocument() const;
 
-    const MainMenuItems& Menus() const { return menus_; }
+    const MainMenuItems& Menus() const override { return menus_; }
     QWidget* ToolBarPanel() const { return panel1_; } // Panel1
     // SpeedButton1 to SpeedButton22 (n from 1).
-    QToolButton* SpeedButton(int n) const;
-    const StatusBarPanels& StatusBar() const { return status_; }
+    QToolButton* SpeedButton(int n) const override;
+    const StatusBarPanels& StatusBar() const override { return status_; }
     // The idle refresh of the status panels and command states.
     AppIdle* Idle() const { return appIdle_; }
 
@@ -190,18 +134,18 @@ public slots:
 
     // File
     void menuFNClick();
-    void menuFNRClick();
-    void menuFNMClick();
-    void menuFNHClick();
+    void menuFNRClick() override;
+    void menuFNMClick() override;
+    void menuFNHClick() override;
     void menuFRClick();
-    void menuFRRClick();
-    void menuFRAClick();
-    void menuFOClick();
+    void menuFRRClick() override;
+    void menuFRAClick() override;
+    void menuFOClick() override;
     void menuFSClick();
-    void menuFZClick();
-    void menuFCClick();
+    void menuFZClick() override;
+    void menuFCClick() override;
     void menuFAClick();
-    void menuFXClick();
+    void menuFXClick() override;
 
     // Edit
     void menuEUClick();
@@ -232,7 +176,7 @@ public slots:
     void menuONClick();
 
     // Window
-    void menuWNClick();
+    void menuWNClick() override;
     void menuWCClick();
     void menuWTClick();
     void menuWAClick();

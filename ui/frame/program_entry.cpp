@@ -4,6 +4,7 @@
 #include "core/message_text.h"
 #include "core/messages.h"
 #include "core/settings/paths.h"
+#include "ui/common/application.h"
 #include "ui/common/japanese.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"

@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "ui/common/qt_text.h"
 #include "ui/frame/child_window_size.h"
-#include "ui/frame/main_frame.h"
+#include "ui/frame/document_frame.h"
 #include "ui/help/help_window.h"
 
 #include <QAction>
@@ -57,7 +57,7 @@ template <typename Widget> Widget* Named(Widget* widget, const char* name)
 
 } // namespace
 
-THakelGClass* THakelGClass::Open(THakelClass& frame)
+THakelGClass* THakelGClass::Open(DocumentFrame& frame)
 {
     QMdiArea* area = frame.ClientArea();
     for (QMdiSubWindow* sub : area->subWindowList()) {
@@ -74,11 +74,11 @@ THakelGClass* THakelGClass::Open(THakelClass& frame)
 }
 
 // FormCreate
-THakelGClass::THakelGClass(THakelClass& frame)
+THakelGClass::THakelGClass(DocumentFrame& frame)
     : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                  Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                                  Qt::WindowCloseButtonHint),
-      frame_(&frame), menuOR_(frame.Menus().menuOR)
+      frame_(frame), frameWidget_(frame.FrameWidget()), menuOR_(frame.Menus().menuOR)
 {
     setObjectName(QStringLiteral("THakelGClass"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -216,17 +216,18 @@ void THakelGClass::SetMaximized(bool maximized)
 
 void THakelGClass::FormActivate()
 {
-    if (std::exchange(firstActivation_, false) && frame_)
-        SetChildWindowState(this, frame_->settings().ChildWindow.Maximize);
-    if (!frame_)
+    DocumentFrame* frame = Frame();
+    if (std::exchange(firstActivation_, false) && frame)
+        SetChildWindowState(this, frame->settings().ChildWindow.Maximize);
+    if (!frame)
         return;
     // No document is active: its commands and its status panels go blank,
     // and the status refresh leaves them so while this window is active.
     for (int n = 4; n <= 21; ++n)
         if (n != 10)
-            frame_->SpeedButton(n)->setEnabled(false);
-    frame_->Menus().menuVM->menuAction()->setEnabled(false);
-    const StatusBarPanels& status = frame_->StatusBar();
+            frame->SpeedButton(n)->setEnabled(false);
+    frame->Menus().menuVM->menuAction()->setEnabled(false);
+    const StatusBarPanels& status = frame->StatusBar();
     for (QLabel* panel : {status.Panel4, status.Panel5, status.Panel6})
         panel->setText(QString());
 }
@@ -271,9 +272,10 @@ void THakelGClass::Default()
 
 void THakelGClass::Button1Click()
 {
-    if (!frame_)
+    DocumentFrame* frame = Frame();
+    if (!frame)
         return;
-    Settings::ChildWindowSection& standard = frame_->settings().ChildWindow;
+    Settings::ChildWindowSection& standard = frame->settings().ChildWindow;
     // The tick counts even while the box is disabled.
     if (checkBox1_->isChecked()) {
         standard.Maximize = true;
@@ -290,14 +292,14 @@ void THakelGClass::Button1Click()
 
 void THakelGClass::Button2Click()
 {
-    if (frame_)
-        SetMaximized(frame_->settings().ChildWindow.Maximize);
+    if (DocumentFrame* frame = Frame())
+        SetMaximized(frame->settings().ChildWindow.Maximize);
     close();
 }
 
 void THakelGClass::Button3Click()
 {
-    HelpWindow::ShowTopic(help_topic::kChildWindowStandard, frame_.data());
+    HelpWindow::ShowTopic(help_topic::kChildWindowStandard, frameWidget_.data());
 }
 
 void THakelGClass::closeEvent(QCloseEvent* e)

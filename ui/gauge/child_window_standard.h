@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace rabesko {
 
-class THakelClass;
+class DocumentFrame;
 
 class THakelGClass : public QMdiSubWindow
 {
@@ -26,9 +26,9 @@ public:
     // Creates the window in the frame's client area, shows and activates it.
     // While one exists the frame's Options item for it is disabled; asked
     // again all the same, the existing window is activated instead.
-    static THakelGClass* Open(THakelClass& frame);
+    static THakelGClass* Open(DocumentFrame& frame);
 
-    explicit THakelGClass(THakelClass& frame);
+    explicit THakelGClass(DocumentFrame& frame);
     ~THakelGClass() override;
 
     // The controls, named as the window's components (Panel3 the ruler, Memo1
@@ -60,9 +60,12 @@ private:
     void ComboBox1Change();
     void Default();
     void SetMaximized(bool maximized);
+    // The frame, or null once its window is gone.
+    DocumentFrame* Frame() const { return frameWidget_ ? &frame_ : nullptr; }
 
     QMetaObject::Connection stateChanged_;
-    QPointer<THakelClass> frame_;
+    DocumentFrame& frame_;
+    QPointer<QWidget> frameWidget_;
     QPointer<QAction> menuOR_;
     bool firstActivation_ = true;
 
