@@ -1,5 +1,7 @@
 #include "ui/common/resources.h"
 
+#include <QImageReader>
+
 // The resources are linked from a static library, where nothing would pull
 // them into the program without this reference.  The macro must be used
 // outside any namespace.
@@ -22,7 +24,14 @@ void EnsureResources()
 QPixmap ProgramIcon()
 {
     EnsureResources();
-    return QPixmap(QStringLiteral(":/rabesko.png"));
+    return QPixmap::fromImage(BuiltInPicture(QStringLiteral(":/rabesko.png")));
+}
+
+QImage BuiltInPicture(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 } // namespace rabesko

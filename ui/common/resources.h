@@ -1,7 +1,9 @@
 // What the program carries inside itself: the help topics and the icon.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
+#include <QString>
 
 namespace rabesko {
 
@@ -10,5 +12,10 @@ void EnsureResources();
 
 // The program's 32 x 32 icon.
 QPixmap ProgramIcon();
+
+// A PNG picture among the resources (a path under ":/").  Read as PNG
+// straight away: left to guess, Qt would load every image-format plugin to
+// ask it first, a cost at every start for pictures that are always PNG.
+QImage BuiltInPicture(const QString& path);
 
 } // namespace rabesko

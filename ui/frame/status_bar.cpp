@@ -2,6 +2,7 @@
 // icon, placed by their own pixel rules.
 #include "ui/frame/main_frame.h"
 
+#include "ui/common/resources.h"
 #include "ui/frame/document_font.h"
 #include "ui/window_rules/status_bar_layout.h"
 
@@ -51,7 +52,8 @@ void THakelClass::CreateStatusBar()
 
     s.Image1 = new QLabel(s.Panel2);
     s.Image1->setObjectName(QStringLiteral("Image1"));
-    s.Image1->setPixmap(QPixmap(QStringLiteral(":/toolbar/status_icon.png")));
+    s.Image1->setPixmap(
+        QPixmap::fromImage(BuiltInPicture(QStringLiteral(":/toolbar/status_icon.png"))));
     s.Image1->resize(kImageSize, kImageSize);
     // The panels stand in front of the icon where they reach into it.
     s.Image1->lower();

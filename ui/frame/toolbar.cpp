@@ -3,6 +3,7 @@
 #include "ui/frame/main_frame.h"
 
 #include "ui/common/qt_text.h"
+#include "ui/common/resources.h"
 #include "ui/window_rules/toolbar_layout.h"
 
 #include <QFrame>
@@ -29,7 +30,7 @@ namespace {
 class GlyphSheet
 {
 public:
-    GlyphSheet() : sheet_(QStringLiteral(":/toolbar/glyphs.png"))
+    GlyphSheet() : sheet_(BuiltInPicture(QStringLiteral(":/toolbar/glyphs.png")))
     {
         names_ = sheet_.text(QStringLiteral("Glyphs")).split(QLatin1Char(','));
     }
