@@ -2,6 +2,7 @@
 
 #include "core/text/sjis.h"
 
+#include <algorithm>
 #include <bitset>
 
 namespace rabesko {
@@ -31,6 +32,12 @@ void ForEachEntry(std::string_view text, const MachineDependentTable& table, Fou
         if (!entry.empty())
             firstBytes.set(static_cast<unsigned char>(entry[0]));
     }
+    // A text none of whose bytes starts an entry holds none: a byte scan is
+    // cheaper than the walk from character to character.
+    if (std::none_of(text.begin(), text.end(), [&firstBytes](char b) {
+            return firstBytes.test(static_cast<unsigned char>(b));
+        }))
+        return;
     for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
         if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
             continue;
