@@ -55,7 +55,7 @@ mode_t Mode(const QString& path)
 // come and every connection is closed, nothing more is on its way.
 bool ConnectionsSettled(const SingleInstance& first)
 {
-    return first.findChildren<QLocalSocket*>().isEmpty();
+    return first.OpenConnections() == 0;
 }
 
 // Runs the event loop from inside a modal loop until `done` holds.
