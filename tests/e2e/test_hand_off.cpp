@@ -24,7 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -363,7 +362,7 @@ void TestHandOff::RunLater(const QStringList& arguments, const QString& folder, 
 void TestHandOff::ExpectNoFurtherHandOff()
 {
     SingleInstance* guard = entry_->Guard();
-    QTRY_VERIFY_WITH_TIMEOUT(guard->findChildren<QLocalSocket*>().isEmpty(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(guard->OpenConnections(), 0, kWaitMs);
 }
 
 std::vector<std::string> TestHandOff::OpenFiles() const

@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,9 +24,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <future>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,7 +59,20 @@ mode_t Mode(const QString& path)
 // come and every connection is closed, nothing more is on its way.
 bool ConnectionsSettled(const SingleInstance& first)
 {
-    return first.findChildren<QLocalSocket*>().isEmpty();
+    return first.OpenConnections() == 0;
+}
+
+// The descriptors of this process that are sockets.
+std::set<int> Sockets()
+{
+    std::set<int> sockets;
+    const int limit = static_cast<int>(::sysconf(_SC_OPEN_MAX));
+    for (int fd = 0; fd < limit; ++fd) {
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode))
+            sockets.insert(fd);
+    }
+    return sockets;
 }
 
 // Runs the event loop from inside a modal loop until `done` holds.
@@ -370,6 +387,101 @@ private slots:
         QCOMPARE(handed.count(), 2);
         QCOMPARE(handed[0][0].toByteArray(), QByteArray("/a\0b", 4));
         QCOMPARE(handed[1][0].toByteArray(), longest);
+    }
+
+    // However a connection ends, its descriptor is closed; none of the
+    // guard's reaches a program this one starts.
+    void connectionsLeaveNoDescriptorBehind()
+    {
+        const std::set<int> before = Sockets();
+        {
+            SingleInstance first(InFolder(folder_));
+            QCOMPARE(first.Start({}, [] {}), Role::First);
+            QSignalSpy handed(&first, &SingleInstance::handOff);
+            const QByteArray sent[] = {
+                QByteArray(),
+                QByteArray("\x00", 1),
+                Request("/abc").left(4),
+                Request(QByteArray(SingleInstance::kMaxNameBytes + 1, 'x')),
+                Request("/gone"),
+                Request("/taken"),
+            };
+            std::vector<std::unique_ptr<QLocalSocket>> clients;
+            std::set<int> ours = before;
+            for (const QByteArray& bytes : sent) {
+                clients.push_back(std::make_unique<QLocalSocket>());
+                clients.back()->connectToServer(first.SocketPath());
+                QVERIFY(clients.back()->waitForConnected(1000));
+                ours.insert(static_cast<int>(clients.back()->socketDescriptor()));
+                if (!bytes.isEmpty()) {
+                    clients.back()->write(bytes);
+                    QVERIFY(clients.back()->waitForBytesWritten(1000));
+                }
+            }
+            // All but the one too long stay open, the last two waiting.
+            QTRY_COMPARE(first.PendingHandOffs(), 2);
+            QTRY_COMPARE(first.OpenConnections(), 5);
+            std::vector<int> guards;
+            for (int fd : Sockets()) {
+                if (ours.count(fd) == 0)
+                    guards.push_back(fd);
+            }
+            QCOMPARE(guards.size(), std::size_t{1 + 5});
+            for (int fd : guards)
+                QVERIFY((::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0);
+
+            std::unique_ptr<QLocalSocket> taken = std::move(clients.back());
+            clients.clear();
+            first.BeginTaking();
+            QTRY_VERIFY(taken->bytesAvailable() > 0 ||
+                        taken->state() == QLocalSocket::UnconnectedState);
+            QCOMPARE(taken->readAll(), QByteArray("T"));
+            taken.reset();
+            QTRY_VERIFY(ConnectionsSettled(first));
+            QCOMPARE(handed.count(), 2);
+            QCOMPARE(Sockets().size(), before.size() + 1);
+        }
+        QCOMPARE(Sockets(), before);
+    }
+
+    // A start that has sent its name and gone away: the name is taken all
+    // the same, or refused while ending, and answering nobody does not end
+    // this process.
+    void startThatHasGoneAwayIsNotAnswered_data()
+    {
+        QTest::addColumn<bool>("ending");
+        QTest::newRow("taking") << false;
+        QTest::newRow("ending") << true;
+    }
+
+    void startThatHasGoneAwayIsNotAnswered()
+    {
+        QFETCH(bool, ending);
+        SingleInstance first(InFolder(folder_));
+        QCOMPARE(first.Start({}, [] {}), Role::First);
+        QSignalSpy handed(&first, &SingleInstance::handOff);
+        {
+            QLocalSocket gone;
+            gone.connectToServer(first.SocketPath());
+            QVERIFY(gone.waitForConnected(1000));
+            gone.write(Request("/gone"));
+            QVERIFY(gone.waitForBytesWritten(1000));
+            QTRY_COMPARE(first.PendingHandOffs(), 1);
+        }
+        // Qt's own sockets in this test leave SIGPIPE ignored for the whole
+        // process; the program has nothing of the kind.
+        struct sigaction fatal = {}, saved = {};
+        fatal.sa_handler = SIG_DFL;
+        QVERIFY(::sigaction(SIGPIPE, &fatal, &saved) == 0);
+        const auto restore = qScopeGuard([&] { ::sigaction(SIGPIPE, &saved, nullptr); });
+        if (ending)
+            first.StopTaking();
+        else
+            first.BeginTaking();
+        QTRY_VERIFY(ConnectionsSettled(first));
+        QCOMPARE(first.PendingHandOffs(), 0);
+        QCOMPARE(handed.count(), ending ? 0 : 1);
+        QCOMPARE(first.RefusedHandOffs(), ending ? 1 : 0);
     }
 
     void laterStartWaitsForAFirstThatIsNotListeningYet()

@@ -7,8 +7,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -25,6 +25,9 @@ namespace {
 
 // A connection that has not made its request by then is dropped.
 constexpr int kIdleConnectionMs = 10000;
+// How long the running instance stops accepting when it has no descriptor or
+// memory left for a connection, which meanwhile waits in the queue.
+constexpr int kAcceptPauseMs = 500;
 
 // A request is the name's length in two bytes, high byte first, then the
 // name; the answer is one byte.
@@ -43,6 +46,21 @@ QByteArray Request(const QByteArray& name)
     return request;
 }
 
+// The address of the socket file at `path`; false where it does not fit.  A
+// name with a zero byte is refused: it would not be that file, and one that
+// began with it would be an abstract socket, which any user can reach.
+bool SocketAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || name.contains('\0') ||
+        name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    return true;
+}
+
 // A later start's side of the channel: plain blocking calls, so that an
 // answer that comes with the end of the connection is read all the same.
 class Connection
@@ -50,14 +68,11 @@ class Connection
 public:
     explicit Connection(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
-        const QByteArray name = QFile::encodeName(path);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (fd_ < 0 || name.size() >= static_cast<int>(sizeof address.sun_path)) {
+        sockaddr_un address;
+        if (fd_ < 0 || !SocketAddress(path, address)) {
             Close();
             return;
         }
-        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
         int result;
         do
             result = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -108,14 +123,14 @@ private:
     int fd_;
 };
 
-void Answer(QLocalSocket* socket, char answer)
+// The socket file lets only this user connect; the kernel's word on who is at
+// the other end makes sure of it (root, which passes any file mode, is not us).
+bool IsSameUser(int fd)
 {
-    if (socket == nullptr)
-        return;
-    socket->write(&answer, 1);
-    // Out at once: the process may end before its event loop runs again.
-    socket->flush();
-    socket->disconnectFromServer();
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::geteuid();
 }
 
 // A folder only this user can enter: a real directory (no symlink), ours, with
@@ -138,6 +153,35 @@ bool MakePrivateFolder(const QString& path)
 
 } // namespace
 
+// A later start's connection, on the running instance's side: non-blocking,
+// read as its bytes come.
+class SingleInstance::Peer : public QObject
+{
+public:
+    Peer(int fd, QObject* parent)
+        : QObject(parent), fd(fd),
+          notifier(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read))
+    {}
+    ~Peer() override { Close(); }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    void Close()
+    {
+        if (fd < 0)
+            return;
+        notifier->setEnabled(false);
+        ::close(fd);
+        fd = -1;
+    }
+
+    int fd;
+    std::unique_ptr<QSocketNotifier> notifier;
+    // The request as far as it has come.
+    QByteArray request;
+    bool received = false;
+};
+
 SingleInstance::SingleInstance(SingleInstanceOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options))
 {}
@@ -145,7 +189,11 @@ SingleInstance::SingleInstance(SingleInstanceOptions options, QObject* parent)
 SingleInstance::~SingleInstance()
 {
     // The socket file goes first, while the lock still says it is ours.
-    server_.close();
+    if (listener_ >= 0) {
+        listening_.reset();
+        ::close(listener_);
+        ::unlink(QFile::encodeName(socketPath_).constData());
+    }
 }
 
 QString SingleInstance::DefaultFolder()
@@ -270,63 +318,134 @@ SingleInstance::Role SingleInstance::Decide(const QByteArray& name,
 
 bool SingleInstance::Listen()
 {
-    // We hold the lock, so a socket file left here is a crashed run's.
-    QLocalServer::removeServer(socketPath_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socketPath_))
+    sockaddr_un address;
+    if (!SocketAddress(socketPath_, address))
         return false;
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
+    const QByteArray path = QFile::encodeName(socketPath_);
+    // We hold the lock, so a socket file left here is a crashed run's.
+    ::unlink(path.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // Only this user may connect.  The file is narrowed before the socket
+    // listens, and nobody can connect to it until then; the process's umask,
+    // which other threads may rely on, is left alone.
+    if (::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        ::unlink(path.constData());
+        return false;
+    }
+    listener_ = fd;
+    listening_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(listening_.get(), &QSocketNotifier::activated, this, &SingleInstance::Accept);
     return true;
 }
 
-void SingleInstance::OnNewConnection()
+void SingleInstance::Accept()
 {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(kIdleConnectionMs, socket, [socket] {
-            if (socket->property("received").toBool())
+    for (;;) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
                 return;
-            socket->abort();
-            socket->deleteLater();
+            // No descriptor or memory to spare: the connection stays queued
+            // and is taken a little later, rather than asked for again and
+            // again meanwhile.
+            listening_->setEnabled(false);
+            QTimer::singleShot(kAcceptPauseMs, this, [this] {
+                if (listening_)
+                    listening_->setEnabled(true);
+            });
+            return;
+        }
+        if (!IsSameUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        auto* peer = new Peer(fd, this);
+        ++openConnections_;
+        connect(peer->notifier.get(), &QSocketNotifier::activated, this,
+                [this, peer] { Read(peer); });
+        QTimer::singleShot(kIdleConnectionMs, peer, [this, peer] {
+            if (!peer->received)
+                Drop(peer);
         });
-        if (socket->bytesAvailable() > 0)
-            Read(socket);
     }
 }
 
-void SingleInstance::Read(QLocalSocket* socket)
+void SingleInstance::Read(Peer* peer)
 {
-    // One request per connection; anything after it means nothing.
-    if (socket->property("received").toBool()) {
-        socket->readAll();
+    // One read each time the connection has something: a peer that keeps
+    // sending cannot hold the event loop.  A request fits in two.
+    char buffer[4096];
+    ssize_t n;
+    do
+        n = ::recv(peer->fd, buffer, sizeof buffer, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+    if (n <= 0) {
+        // The start has gone.  A name it has sent is taken all the same.
+        Drop(peer);
         return;
     }
-    if (socket->bytesAvailable() < kLengthBytes)
+    // One request per connection; anything after it means nothing.
+    if (peer->received)
         return;
-    unsigned char length[kLengthBytes];
-    socket->peek(reinterpret_cast<char*>(length), kLengthBytes);
+    peer->request.append(buffer, n);
+    if (peer->request.size() < kLengthBytes)
+        return;
+    const auto* length = reinterpret_cast<const unsigned char*>(peer->request.constData());
     const int size = (length[0] << 8) | length[1];
     if (size > kMaxNameBytes) {
-        socket->abort();
-        socket->deleteLater();
+        Drop(peer);
         return;
     }
-    if (socket->bytesAvailable() < kLengthBytes + size)
+    if (peer->request.size() < kLengthBytes + size)
         return;
-    socket->skip(kLengthBytes);
-    const QByteArray name = socket->read(size);
-    socket->setProperty("received", true);
+    const QByteArray name = peer->request.mid(kLengthBytes, size);
+    peer->request = QByteArray();
+    peer->received = true;
     if (state_ == State::Ending) {
-        Answer(socket, kEnding);
+        Answer(peer, kEnding);
         ++refused_;
         return;
     }
-    pending_.push_back({socket, name});
+    pending_.push_back({peer, name});
     // Never from inside the connection's own handler: taking a name lets
-    // events run, in which the connection may end and be deleted.
+    // events run, in which the connection may end.
     DeliverLater();
+}
+
+void SingleInstance::Answer(Peer* peer, char answer)
+{
+    // A start that has gone away is not waiting for the answer.
+    if (peer == nullptr || peer->fd < 0)
+        return;
+    // Out at once: the process may end before its event loop runs again.  One
+    // byte into a connection nothing was written to yet always fits; a start
+    // that has gone meanwhile must not end this process (SIGPIPE).
+    ssize_t n;
+    do
+        n = ::send(peer->fd, &answer, 1, MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    Drop(peer);
+}
+
+void SingleInstance::Drop(Peer* peer)
+{
+    if (peer->fd < 0)
+        return;
+    peer->Close();
+    --openConnections_;
+    // Later: this may run inside the connection's own notifier.
+    peer->deleteLater();
 }
 
 void SingleInstance::BeginTaking()
@@ -341,7 +460,7 @@ void SingleInstance::StopTaking()
 {
     state_ = State::Ending;
     for (Pending& waiting : pending_)
-        Answer(waiting.socket, kEnding);
+        Answer(waiting.peer, kEnding);
     refused_ += static_cast<int>(pending_.size());
     pending_.clear();
 }
@@ -370,7 +489,7 @@ void SingleInstance::Deliver()
         // that has gone away is not waiting for the answer.
         if (state_ == State::Ending)
             ++refused_;
-        Answer(next.socket, state_ == State::Ending ? kEnding : kTaken);
+        Answer(next.peer, state_ == State::Ending ? kEnding : kTaken);
     }
 }
 

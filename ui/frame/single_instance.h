@@ -9,7 +9,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
@@ -18,8 +17,8 @@
 #include <functional>
 #include <memory>
 
-class QLocalSocket;
 class QMessageBox;
+class QSocketNotifier;
 
 namespace rabesko {
 
@@ -83,6 +82,8 @@ public:
     int PendingHandOffs() const { return static_cast<int>(pending_.size()); }
     // Hand-offs refused since this instance began to end.
     int RefusedHandOffs() const { return refused_; }
+    // Connections from later starts that are still open.
+    int OpenConnections() const { return openConnections_; }
     QString LockPath() const { return lockPath_; }
 
     // The default folder and base name (for diagnostics and tests).
@@ -106,9 +107,10 @@ private:
         Taking,
         Ending,
     };
+    class Peer;
     struct Pending
     {
-        QPointer<QLocalSocket> socket;
+        QPointer<Peer> peer;
         QByteArray name;
     };
 
@@ -118,8 +120,10 @@ private:
     // Start, or HandOff where the lock, once free, is not to be kept.
     Role Decide(const QByteArray& name, const std::function<void()>& beforeHandOff, bool keep);
     bool Listen();
-    void OnNewConnection();
-    void Read(QLocalSocket* socket);
+    void Accept();
+    void Read(Peer* peer);
+    void Answer(Peer* peer, char answer);
+    void Drop(Peer* peer);
     void DeliverLater();
     void Deliver();
     QMessageBox* OpenMessageBox() const;
@@ -128,7 +132,10 @@ private:
     QString socketPath_;
     QString lockPath_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    // The listening socket, non-blocking; -1 while not listening.
+    int listener_ = -1;
+    std::unique_ptr<QSocketNotifier> listening_;
+    int openConnections_ = 0;
     State state_ = State::Waiting;
     std::deque<Pending> pending_;
     int refused_ = 0;
