@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  qt6-translations-l10n libgl-dev libx11-dev fonts-morisawa-bizud-gothic)
+  qt6-translations-l10n libgl-dev libx11-dev libfontconfig-dev fonts-morisawa-bizud-gothic)
 # The desktop metadata validators, and what building the Debian package
 # (dpkg-shlibdeps, file) and trying it as a new user (useradd, pkill) need.
 test_pkgs=("${run_pkgs[@]}" googletest libgtest-dev libgmock-dev xvfb xauth x11-utils

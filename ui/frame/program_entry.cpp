@@ -9,6 +9,7 @@
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/resources.h"
+#include "ui/frame/font_config_warm_up.h"
 #include "ui/frame/main_frame.h"
 
 #include <QApplication>
@@ -321,6 +322,7 @@ int RunProgram(int argc, char** argv)
     if (entry.HandOff(file))
         return 0;
 
+    FontConfigWarmUp fonts;
     std::optional<StartingQt> starting(std::in_place, platform.failure);
     app.emplace(qtArgc, qtArgv.data());
     starting.reset();
@@ -329,6 +331,8 @@ int RunProgram(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(ProgramIcon()));
     InstallJapaneseTranslation(*app);
 
+    // The frame's first step is to choose its font.
+    fonts.Wait();
     if (const std::optional<int> code = entry.Start(file))
         return *code;
     const int code = app->exec();
