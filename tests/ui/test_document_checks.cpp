@@ -131,6 +131,37 @@ private slots:
         f.CloseAll();
     }
 
+    // The message named at start-up opens before the frame is first on
+    // screen: its text goes out without waiting for the check, whose marks
+    // and count follow the first paint.
+    void theStartUpMessageIsMarkedAfterItsFirstPaint()
+    {
+        DocumentFixture f;
+        f.frame->hide();
+        QCoreApplication::processEvents();
+        const QString path = f.Upload(U("start.txt"));
+        WriteBytes(path, "x\ty\r\n");
+        MakeOld(path);
+        f.frame->SetStartupFile(f.Native(path));
+        f.frame->show();
+        f.frame->OpenStartupFile();
+        THakelEClass* w = f.Active();
+        QVERIFY(w);
+        QCOMPARE(BodyBytes(w), std::string("x\ty\r\n"));
+        QCOMPARE(Marks(*w->Memo1()), std::vector<Mark>());
+
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        const std::vector<Mark> tab{{0, 1, 1, FindingKind::TabCode}};
+        QTRY_COMPARE(Marks(*w->Memo1()), tab);
+        QTRY_COMPARE(FindingCount(f)->text(), U("指摘:1"));
+        // Typing goes on from there, line by line.
+        w->Memo1()->setFocus();
+        SelectBody(w, 0, 0);
+        Type(w->Memo1(), U("\t"));
+        QCOMPARE(Marks(*w->Memo1()).size(), std::size_t(2));
+        f.CloseAll();
+    }
+
     void theViewMenuItemTurnsTheMarksOffAndOn()
     {
         DocumentFixture f;

@@ -3,13 +3,16 @@
 #include "ui/common/qt_text.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rabesko {
@@ -38,8 +41,39 @@ void FindingMarks::SetShown(bool shown)
     LookAtEverything();
 }
 
+void FindingMarks::WaitForFirstPaint()
+{
+    if (waiting_)
+        return;
+    waiting_ = true;
+    editor_->viewport()->installEventFilter(this);
+}
+
+bool FindingMarks::eventFilter(QObject* watched, QEvent* e)
+{
+    if (waiting_ && watched == editor_->viewport() && e->type() == QEvent::Paint) {
+        editor_->viewport()->removeEventFilter(this);
+        // After this paint has gone out, not within it.
+        QTimer::singleShot(0, this, &FindingMarks::CatchUp);
+    }
+    return false;
+}
+
+void FindingMarks::CatchUp()
+{
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    editor_->viewport()->removeEventFilter(this);
+    if (std::exchange(changedWaiting_, false))
+        LookAtEverything();
+}
+
 void FindingMarks::LookAtEverything()
 {
+    if (std::exchange(waiting_, false))
+        editor_->viewport()->removeEventFilter(this);
+    changedWaiting_ = false;
     const std::size_t before = findings_.Total();
     std::vector<std::u16string> lines;
     if (shown_) {
@@ -57,6 +91,10 @@ void FindingMarks::OnContentsChange(int position, int removed, int added)
     (void)removed;
     if (!shown_)
         return;
+    if (waiting_) {
+        changedWaiting_ = true;
+        return;
+    }
     QTextDocument* doc = editor_->document();
     QTextBlock first = doc->findBlock(position);
     if (!first.isValid())
@@ -113,8 +151,9 @@ void FindingMarks::ShowMarks()
         editor_->setExtraSelections(marks);
 }
 
-QString FindingMarks::TipAt(int position) const
+QString FindingMarks::TipAt(int position)
 {
+    CatchUp();
     const QTextBlock block = editor_->document()->findBlock(position);
     if (!block.isValid())
         return {};

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 
+class QEvent;
 class QPlainTextEdit;
 
 namespace rabesko {
@@ -33,26 +34,38 @@ public:
     void SetShown(bool shown);
     bool Shown() const { return shown_; }
 
-    // How many findings the text holds.
+    // The text is looked at only once the editor has painted it for the
+    // first time: a message opened as the program starts is on screen
+    // without waiting for its marks, which follow a moment later.
+    void WaitForFirstPaint();
+
+    // How many findings the text holds (none counted yet while waiting for
+    // the first paint; CountChanged follows).
     std::size_t Count() const { return findings_.Total(); }
-    const LiveFindings& Findings() const { return findings_; }
     // The tool tip at a document position: what is found there, or nothing.
-    QString TipAt(int position) const;
+    QString TipAt(int position);
 
     static QTextCharFormat FormatOf(FindingKind kind);
 
 signals:
     void CountChanged(std::size_t count);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void OnContentsChange(int position, int removed, int added);
     void LookAtEverything();
     void ShowMarks();
+    // Ends the wait for the first paint, looking at the text if it changed.
+    void CatchUp();
 
     QPlainTextEdit* editor_;
     std::unique_ptr<LiveRules> rules_;
     LiveFindings findings_;
     bool shown_ = true;
+    bool waiting_ = false; // for the first paint
+    bool changedWaiting_ = false;
 };
 
 } // namespace rabesko

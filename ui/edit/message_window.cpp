@@ -13,6 +13,7 @@
 #include "ui/edit/body_rows.h"
 #include "ui/edit/document_checks.h"
 #include "ui/edit/document_recovery.h"
+#include "ui/edit/finding_marks.h"
 #include "ui/frame/child_window_size.h"
 #include "ui/frame/document_font.h"
 #include "ui/frame/document_frame.h"
@@ -29,6 +30,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 
 namespace rabesko {
@@ -718,6 +720,11 @@ THakelEClass* OpenDocumentWindow(DocumentFrame& frame, const std::string& path)
     BusyCursor busy(ui);
     THakelEClass* window = CreateDocumentWindow(frame);
     window->FontChange();
+    // The message named at start-up opens before the frame is first on
+    // screen: its text goes out first, the check's marks a moment later.
+    const QWindow* shown = frame.FrameWidget()->windowHandle();
+    if (shown == nullptr || !shown->isExposed())
+        window->Checks().Marks().WaitForFirstPaint();
     try {
         window->FileOpen(path);
     } catch (...) {
