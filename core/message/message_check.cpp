@@ -6,7 +6,6 @@
 #include "core/messages.h"
 #include "core/text/codec.h"
 #include "core/text/line_range.h"
-#include "core/text/sjis.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,6 @@
 #include "core/messages.h"
 #include "core/settings/paths.h"
 #include "core/settings/safe_write.h"
-#include "core/settings/state_folder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -132,7 +131,7 @@ bool RecoveryStore::TakeLock()
 {
     if (lock_.valid())
         return true;
-    if (!MakeFolder(folder_))
+    if (!MakeDirectories(folder_))
         return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string id = NewInstanceId();
@@ -167,7 +166,7 @@ RecoveryStore::WriteResult RecoveryStore::Write(unsigned document, RecoveryCopy 
             // is named after the copy, so that one a kill left behind is
             // known as this instance's.
             const std::string path = CopyPath(document);
-            SafeWriteFile(path, EncodeRecoveryCopy(copy), path, path.substr(folder_.size() + 1),
+            SafeWriteFile(path, EncodeRecoveryCopy(copy), path, FileNamePart(path),
                           kPrivateFileMode);
             result.written = true;
         } catch (const PlatformError&) {

@@ -33,8 +33,6 @@ public:
     RecoveryStore(const RecoveryStore&) = delete;
     RecoveryStore& operator=(const RecoveryStore&) = delete;
 
-    const std::string& folder() const { return folder_; }
-
     // A number for a new document window, unique in this run.
     unsigned NewDocument() { return ++lastDocument_; }
 

@@ -167,20 +167,36 @@ std::string NativeHomeDirectory()
     return home;
 }
 
-std::string NativeUserConfigDirectory()
+namespace {
+
+// The program's folder under an XDG base directory: the variable's value when
+// it is an absolute path, else `underHome` in the home folder.
+std::string UserDirectory(const char* variable, const char* underHome)
 {
     std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-        base = config;
+    if (const char* value = std::getenv(variable); value && value[0] == '/') {
+        base = value;
         if (base.back() != '/')
             base += '/';
     } else {
         base = NativeHomeDirectory();
         if (base.empty())
             return {};
-        base += ".config/";
+        base += underHome;
     }
     return base + "rabesko/";
+}
+
+} // namespace
+
+std::string NativeUserConfigDirectory()
+{
+    return UserDirectory("XDG_CONFIG_HOME", ".config/");
+}
+
+std::string NativeUserStateDirectory()
+{
+    return UserDirectory("XDG_STATE_HOME", ".local/state/");
 }
 
 std::string NativeDefaultLogDirectory()

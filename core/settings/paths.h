@@ -58,6 +58,11 @@ std::string NativeHomeDirectory();
 // ~/.config/rabesko/.
 std::string NativeUserConfigDirectory();
 
+// Where the program keeps state that is not settings (recovery copies):
+// $XDG_STATE_HOME/rabesko/ (absolute only, as above), else
+// ~/.local/state/rabesko/.
+std::string NativeUserStateDirectory();
+
 // NifTerm's log folder until one is set: ~/nifterm/.  The NifTerm stand-in
 // uses the same folder, so the two work together on a fresh account.  Nothing
 // creates it before it is used.

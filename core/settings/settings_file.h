@@ -81,8 +81,6 @@ public:
 
     // The file's path as messages show it (Shift_JIS).
     std::string ShownPath() const;
-    // The file-system name of the file.
-    const std::string& NativeFileName() const { return fileName_; }
 
     // Reads the record and gives the Window section to the frame; then writes
     // Setting/LastOpen as the current date and time, measures the clock

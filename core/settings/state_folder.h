@@ -11,8 +11,4 @@ namespace rabesko {
 // file-system name without a trailing "/"; empty when neither gives a home.
 std::string StateFolder();
 
-// Creates `folder` and any missing parents (new ones private to the user).
-// False when it does not exist afterwards as a folder.
-bool MakeFolder(const std::string& folder);
-
 } // namespace rabesko
