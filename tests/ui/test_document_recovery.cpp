@@ -195,6 +195,32 @@ private slots:
         after.CloseAll();
     }
 
+    // A body that begins with U+FEFF comes back whole: a conversion that took
+    // it for a byte-order mark would drop it.
+    void aLeadingU_FEFFIsRestored()
+    {
+        QTemporaryDir state;
+        const QString folder = state.path() + QStringLiteral("/rabesko");
+        DocumentFixture before;
+        before.frame->EnableRecovery(before.Native(folder));
+        THakelEClass* w = before.Open(U("feff.txt"), "x\r\n");
+        QVERIFY(w);
+        QTextCursor cursor(w->Memo1()->document());
+        cursor.insertText(QString(QChar(0xFEFF)));
+        RunCopyTimer(*before.frame, w);
+        const QString body = w->Memo1()->Text();
+        QCOMPARE(body, QString(QChar(0xFEFF)) + U("x\n"));
+        before.frame.reset();
+
+        DocumentFixture after;
+        after.frame->EnableRecovery(after.Native(folder));
+        after.prompts.answers = {MessageAnswer::Yes};
+        QVERIFY(after.frame->Recovery()->OfferOnce());
+        QCOMPARE(after.Windows().size(), std::size_t(1));
+        QCOMPARE(after.Windows().front()->Memo1()->Text(), body);
+        after.CloseAll();
+    }
+
     void declinedCopiesAreRemoved()
     {
         QTemporaryDir state;

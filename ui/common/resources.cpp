@@ -8,6 +8,7 @@
 static void InitRabeskoResources()
 {
     Q_INIT_RESOURCE(rabesko);
+    Q_INIT_RESOURCE(toolbar);
 }
 
 namespace rabesko {
@@ -23,12 +24,12 @@ void EnsureResources()
 
 QPixmap ProgramIcon()
 {
-    EnsureResources();
     return QPixmap::fromImage(BuiltInPicture(QStringLiteral(":/rabesko.png")));
 }
 
 QImage BuiltInPicture(const QString& path)
 {
+    EnsureResources();
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();

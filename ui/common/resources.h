@@ -1,4 +1,5 @@
-// What the program carries inside itself: the help topics and the icon.
+// What the program carries inside itself: the help topics, the icon and the
+// toolbar and status bar pictures.
 #pragma once
 
 #include <QImage>

@@ -78,7 +78,6 @@ DocumentChecks::DocumentChecks(THakelEClass& window, DocumentFrame& frame)
     : QObject(&window), window_(window), frame_(frame)
 {
     const Settings::EnvironmentSection& env = frame.settings().Environment;
-    rules_ = std::make_unique<LiveRules>(env);
     marks_ = new FindingMarks(window.Memo1(), env);
     marks_->SetShown(env.LiveCheck);
     connect(marks_, &FindingMarks::CountChanged, this, [this] {
@@ -105,15 +104,9 @@ DocumentChecks::DocumentChecks(THakelEClass& window, DocumentFrame& frame)
 
 DocumentChecks::~DocumentChecks() = default;
 
-bool DocumentChecks::Shown() const
-{
-    return marks_->Shown();
-}
-
 void DocumentChecks::Apply()
 {
     const Settings::EnvironmentSection& env = frame_.settings().Environment;
-    rules_ = std::make_unique<LiveRules>(env);
     marks_->SetRules(env);
     marks_->SetShown(env.LiveCheck);
     for (std::size_t i = 0; i < kHeaderInputCount; ++i)
@@ -130,7 +123,7 @@ void DocumentChecks::CheckInput(HeaderInput input)
     std::size_t found = 0;
     QString tip;
     if (marks_->Shown()) {
-        const FieldFindings f = FindFieldProblems(edit->text().toStdU16String(), rules_->rules());
+        const FieldFindings f = FindFieldProblems(edit->text().toStdU16String(), marks_->Rules());
         found = (f.lineBreak ? 1 : 0) + f.machineDependent.size();
         if (f.lineBreak)
             tip = UiText(LineBreakText(FieldOfInput(input)));

@@ -11,7 +11,6 @@
 #include <QString>
 #include <array>
 #include <cstddef>
-#include <memory>
 
 class QFrame;
 class QLabel;
@@ -31,7 +30,6 @@ public:
 
     // The check settings and Environment/LiveCheck again.
     void Apply();
-    bool Shown() const;
     // The findings of the body and of the header inputs shown.
     std::size_t Count() const;
     // Whether header input `input` is marked, and its tool tip.
@@ -55,7 +53,6 @@ private:
     THakelEClass& window_;
     DocumentFrame& frame_;
     FindingMarks* marks_ = nullptr;
-    std::unique_ptr<LiveRules> rules_;
     std::array<std::size_t, kHeaderInputCount> inputFindings_{};
     std::array<QString, kHeaderInputCount> inputTips_{};
     QFrame* rulerMark_ = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/edit/document_recovery.h"
 
+#include "core/message/document_undo.h"
+#include "ui/common/qt_text.h"
 #include "ui/edit/document_checks.h"
 #include "ui/edit/message_window.h"
 #include "ui/frame/document_frame.h"
@@ -63,14 +65,11 @@ RecoveryCopy CopyOfWindow(THakelEClass& window)
     copy.pendingReservation = window.PendingReservation();
     // Every field as its input holds it, shown or not: a conversion back
     // brings the hidden ones into sight again.
-    const HeaderInput title =
-        copy.templateKind == TemplateKind::Mail ? HeaderInput::MailTitle : HeaderInput::ForumTitle;
-    copy.field(HeaderField::Title) = window.Input(title)->text().toStdU16String();
-    copy.field(HeaderField::CommentTo) =
-        window.Input(HeaderInput::CommentTo)->text().toStdU16String();
-    copy.field(HeaderField::DestinationId) =
-        window.Input(HeaderInput::DestinationId)->text().toStdU16String();
-    copy.field(HeaderField::Handle) = window.Input(HeaderInput::Handle)->text().toStdU16String();
+    for (std::size_t f = 0; f < kHeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        copy.field(field) =
+            window.Input(HeaderInputOf(copy.templateKind, field))->text().toStdU16String();
+    }
     copy.body = window.Memo1()->Text().toStdU16String();
     return copy;
 }
@@ -86,15 +85,14 @@ std::optional<unsigned> THakelEClass::Restore(const RecoveryCopy& copy)
     doc_.pendingReservation = copy.pendingReservation;
     doc_.templateKind = copy.templateKind;
     ShowTemplatePanels(copy.templateKind);
-    const QString title = QString::fromStdU16String(copy.field(HeaderField::Title));
-    Edit1()->setText(title);
-    Edit3()->setText(title);
-    Edit2()->setText(QString::fromStdU16String(copy.field(HeaderField::CommentTo)));
-    Edit4()->setText(QString::fromStdU16String(copy.field(HeaderField::DestinationId)));
-    Edit5()->setText(QString::fromStdU16String(copy.field(HeaderField::Handle)));
+    // Both title inputs show the one title.
+    for (std::size_t i = 0; i < kHeaderInputCount; ++i) {
+        const auto input = static_cast<HeaderInput>(i);
+        Input(input)->setText(ToQString(copy.field(FieldOfInput(input))));
+    }
     QTextCursor cursor(memo1_->document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(QString::fromStdU16String(copy.body));
+    cursor.insertText(ToQString(copy.body));
     writing_ = wasWriting;
     // Everything is taken from the controls when the document is next read.
     body_->Edited();

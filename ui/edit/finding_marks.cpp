@@ -61,11 +61,7 @@ bool FindingMarks::eventFilter(QObject* watched, QEvent* e)
 
 void FindingMarks::CatchUp()
 {
-    if (!waiting_)
-        return;
-    waiting_ = false;
-    editor_->viewport()->removeEventFilter(this);
-    if (std::exchange(changedWaiting_, false))
+    if (waiting_)
         LookAtEverything();
 }
 
@@ -73,7 +69,6 @@ void FindingMarks::LookAtEverything()
 {
     if (std::exchange(waiting_, false))
         editor_->viewport()->removeEventFilter(this);
-    changedWaiting_ = false;
     const std::size_t before = findings_.Total();
     std::vector<std::u16string> lines;
     if (shown_) {
@@ -91,10 +86,8 @@ void FindingMarks::OnContentsChange(int position, int removed, int added)
     (void)removed;
     if (!shown_)
         return;
-    if (waiting_) {
-        changedWaiting_ = true;
-        return;
-    }
+    if (waiting_)
+        return; // the whole text is looked at once it has been painted
     QTextDocument* doc = editor_->document();
     QTextBlock first = doc->findBlock(position);
     if (!first.isValid())

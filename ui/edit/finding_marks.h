@@ -33,6 +33,8 @@ public:
     // Marks shown or not; while not, nothing is looked at and none are counted.
     void SetShown(bool shown);
     bool Shown() const { return shown_; }
+    // The rules the marks follow, which the window's header inputs share.
+    const LineRules& Rules() const { return rules_->rules(); }
 
     // The text is looked at only once the editor has painted it for the
     // first time: a message opened as the program starts is on screen
@@ -57,7 +59,7 @@ private:
     void OnContentsChange(int position, int removed, int added);
     void LookAtEverything();
     void ShowMarks();
-    // Ends the wait for the first paint, looking at the text if it changed.
+    // Ends the wait for the first paint, looking at the whole text.
     void CatchUp();
 
     QPlainTextEdit* editor_;
@@ -65,7 +67,6 @@ private:
     LiveFindings findings_;
     bool shown_ = true;
     bool waiting_ = false; // for the first paint
-    bool changedWaiting_ = false;
 };
 
 } // namespace rabesko

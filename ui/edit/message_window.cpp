@@ -30,7 +30,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QWindow>
 #include <algorithm>
 
 namespace rabesko {
@@ -460,17 +459,12 @@ std::optional<Unholdable> THakelEClass::ReadControls()
     // A value still being typed is finished once the document reads it.
     Edit2Exit();
     Edit4Exit();
-    const HeaderInput title =
-        ShownTemplate() == TemplateKind::Mail ? HeaderInput::MailTitle : HeaderInput::ForumTitle;
-    const std::pair<HeaderInput, HeaderField> fields[] = {
-        {title, HeaderField::Title},
-        {HeaderInput::CommentTo, HeaderField::CommentTo},
-        {HeaderInput::DestinationId, HeaderField::DestinationId},
-        {HeaderInput::Handle, HeaderField::Handle},
-    };
+    const TemplateKind shown = ShownTemplate();
     std::optional<Unholdable> bad;
-    for (const auto& [input, field] : fields) {
-        const std::optional<Unholdable> r = Bound(input).Bytes(doc_.field(field));
+    for (std::size_t f = 0; f < kHeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        const std::optional<Unholdable> r =
+            Bound(HeaderInputOf(shown, field)).Bytes(doc_.field(field));
         if (!bad)
             bad = r;
     }
@@ -722,8 +716,7 @@ THakelEClass* OpenDocumentWindow(DocumentFrame& frame, const std::string& path)
     window->FontChange();
     // The message named at start-up opens before the frame is first on
     // screen: its text goes out first, the check's marks a moment later.
-    const QWindow* shown = frame.FrameWidget()->windowHandle();
-    if (shown == nullptr || !shown->isExposed())
+    if (!OnScreen(frame))
         window->Checks().Marks().WaitForFirstPaint();
     try {
         window->FileOpen(path);

@@ -44,15 +44,6 @@ Operation& CurrentOperation()
     return operation;
 }
 
-// Whether the frame is on screen: before its first paint (the start-up file
-// opens then) nothing of the program can be seen, so there is neither a
-// status to paint nor a pointer over it to change.
-bool OnScreen(DocumentFrame& frame)
-{
-    const QWindow* window = frame.FrameWidget()->windowHandle();
-    return window != nullptr && window->isExposed();
-}
-
 void ShowWaitCursorWhenDue(DocumentFrame& frame)
 {
     Operation& operation = CurrentOperation();
@@ -64,6 +55,12 @@ void ShowWaitCursorWhenDue(DocumentFrame& frame)
 }
 
 } // namespace
+
+bool OnScreen(DocumentFrame& frame)
+{
+    const QWindow* window = frame.FrameWidget()->windowHandle();
+    return window != nullptr && window->isExposed();
+}
 
 WindowStatus::WindowStatus(DocumentFrame& frame, QWidget* owner) : frame_(frame), owner_(owner) {}
 

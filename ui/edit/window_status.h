@@ -39,4 +39,9 @@ private:
     QWidget* owner_;
 };
 
+// Whether the frame is on screen: before its first paint (the start-up file
+// opens then) nothing of the program can be seen, so there is neither a
+// status to paint nor a pointer over it to change.
+bool OnScreen(DocumentFrame& frame);
+
 } // namespace rabesko

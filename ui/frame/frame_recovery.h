@@ -40,8 +40,6 @@ public:
     // Returns once every write and removal asked for is done.
     void Flush();
 
-    const std::string& Folder() const { return store_.folder(); }
-
 private:
     RecoveryWriter* Writer();
 

@@ -13,14 +13,6 @@
 #include <QStringList>
 #include <QToolButton>
 
-// The glyphs are linked from a static library, where nothing would pull them
-// into the program without this reference.  The macro must be used outside
-// any namespace.
-static void InitToolBarResources()
-{
-    Q_INIT_RESOURCE(toolbar);
-}
-
 namespace rabesko {
 
 namespace {
@@ -93,7 +85,6 @@ constexpr int kDesignPanelHeight = 33;
 
 void THakelClass::CreateToolBar()
 {
-    InitToolBarResources();
     panel1_ = new QWidget(this);
     panel1_->setObjectName(QStringLiteral("Panel1"));
     panel1_->setFixedHeight(kDesignPanelHeight);

@@ -1,8 +1,6 @@
 // The Window menu: cascade, tile, arrange icons, close all, and the list of
 // open child windows below its items.
-#include "core/messages.h"
-#include "ui/common/message_box.h"
-#include "ui/common/qt_text.h"
+#include "ui/common/reporting_errors.h"
 #include "ui/frame/child_window_size.h"
 #include "ui/frame/document_window.h"
 #include "ui/frame/main_frame.h"
@@ -202,14 +200,8 @@ void THakelClass::menuWXClick()
         if (!sub || sub->isHidden())
             continue;
         // The application reports an error from a close handler and goes
-        // on; these catch what reaches here outside that report.
-        try {
-            sub->close();
-        } catch (const std::exception& error) {
-            Prompts().ReportError(this, FromSjis(error.what()));
-        } catch (...) {
-            Prompts().ReportError(this, UiText(msg::kUnexpectedError));
-        }
+        // on; this catches what reaches here outside that report.
+        ReportingErrors(this, [&sub] { sub->close(); });
     }
 }
 
