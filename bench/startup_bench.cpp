@@ -26,7 +26,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -46,17 +45,6 @@ constexpr auto kGiveUp = std::chrono::seconds(20);
 // start between its paints too: there the process must also be at rest.
 constexpr auto kStillUnderValgrind = std::chrono::milliseconds(2000);
 constexpr auto kGiveUpUnderValgrind = std::chrono::seconds(300);
-
-bool Verbose()
-{
-    return std::getenv("BENCH_VERBOSE") != nullptr;
-}
-
-void RemoveFolder(const std::string& folder)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
 
 struct StartUp
 {

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,7 +106,7 @@ bool TypeIn(XClient& x, const std::string& program, const std::string& file, int
         if (!caret) {
             std::fprintf(stderr, "bench_typing: %s shows no blinking caret\n", program.c_str());
             ok = false;
-        } else if (std::getenv("BENCH_VERBOSE") != nullptr) {
+        } else if (Verbose()) {
             std::fprintf(stderr, "%s: caret at %d,%d %dx%d\n", program.c_str(), caret->x, caret->y,
                          caret->width, caret->height);
         }
@@ -129,8 +128,7 @@ bool TypeIn(XClient& x, const std::string& program, const std::string& file, int
         ms.push_back(Ms(*painted - pressed));
     }
     Stop(shown.pid);
-    std::error_code ignored;
-    std::filesystem::remove_all(runtime, ignored);
+    RemoveFolder(runtime);
     return ok;
 }
 
@@ -155,7 +153,7 @@ int main(int argc, char** argv)
             std::vector<double> these;
             if (!TypeIn(x, programs[which], file, presses, these))
                 return 1;
-            if (std::getenv("BENCH_VERBOSE") != nullptr)
+            if (Verbose())
                 std::fprintf(stderr, "%s: key to repaint %.3f ms (median of %zu)\n",
                              programs[which].c_str(), Median(these), these.size());
             ms[which].insert(ms[which].end(), these.begin(), these.end());

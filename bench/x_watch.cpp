@@ -354,4 +354,15 @@ std::string MakeTempFolder(const char* prefix)
     return templ;
 }
 
+void RemoveFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+bool Verbose()
+{
+    return std::getenv("BENCH_VERBOSE") != nullptr;
+}
+
 } // namespace rabesko::bench

@@ -133,5 +133,10 @@ double Stop(pid_t pid);
 
 // A new folder under the temporary folder; the caller removes it.
 std::string MakeTempFolder(const char* prefix);
+// Removes `folder` and everything in it, quietly.
+void RemoveFolder(const std::string& folder);
+
+// BENCH_VERBOSE is set: each run is printed.
+bool Verbose();
 
 } // namespace rabesko::bench

@@ -14,9 +14,9 @@ Only the Python standard library is used (zlib for the PNG stream).
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+from png_file import png_bytes
 
 # --- colours (RGBA)
 CLEAR = (0, 0, 0, 0)
@@ -132,29 +132,18 @@ class Canvas:
                     self.put(x0 + dx, y0 + dy, colours[ch])
 
     def png(self):
-        return png_bytes(self.w, self.h, self.px)
+        return png_bytes(self.w, self.h, pixel_rows(self.px))
 
 
-def png_bytes(width, height, rows, text=None):
-    raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
-
-    header = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
-    extra = b''
-    for key, value in (text or {}).items():
-        extra += chunk(b'tEXt', key.encode('latin-1') + b'\x00' + value.encode('latin-1'))
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + extra +
-            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+def pixel_rows(px):
+    return [bytes(v for p in row for v in p) for row in px]
 
 
 def sheet(glyphs):
     """The glyphs side by side, left to right in the order given."""
     canvases = [draw() for draw in glyphs.values()]
     height = canvases[0].h
-    rows = [[p for c in canvases for p in c.px[y]] for y in range(height)]
+    rows = pixel_rows([[p for c in canvases for p in c.px[y]] for y in range(height)])
     return png_bytes(sum(c.w for c in canvases), height, rows,
                      {'Glyphs': ','.join(glyphs)})
 

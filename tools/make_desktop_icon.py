@@ -13,9 +13,9 @@ script runs, and building needs no SVG renderer.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+from png_file import png_bytes
 
 VIEW = 128  # the SVG's user units; shapes are given in them
 SIZES = (16, 32, 48, 128)
@@ -162,7 +162,7 @@ def render(size):
     scale = VIEW / size
     rows = []
     for y in range(size):
-        row = bytearray([0])  # PNG filter: none
+        row = bytearray()
         for x in range(size):
             r = g = b = a = 0
             for sy in range(grid):
@@ -177,17 +177,7 @@ def render(size):
             else:
                 row += bytes(4)
         rows.append(bytes(row))
-    return png(size, b"".join(rows))
-
-
-def png(size, raw):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return png_bytes(size, size, rows)
 
 
 def main():

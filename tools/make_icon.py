@@ -7,9 +7,9 @@ A message page on a blue tile with a pen across it.  Plain pixels, no
 anti-aliasing, so the picture stays the same wherever it is regenerated.
 """
 
-import struct
 import sys
-import zlib
+
+from png_file import png_bytes
 
 SIZE = 32
 PALETTE = {
@@ -99,18 +99,8 @@ def main():
             return (0, 0, 0, 0)
         return tuple(int(colour[i : i + 2], 16) for i in (1, 3, 5)) + (255,)
 
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    raw = b"".join(b"\x00" + bytes(v for c in row for v in rgba(c)) for row in px)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    sys.stdout.buffer.write(
-        b"\x89PNG\r\n\x1a\n"
-        + chunk(b"IHDR", header)
-        + chunk(b"IDAT", zlib.compress(raw, 9))
-        + chunk(b"IEND", b"")
-    )
+    rows = [bytes(v for c in row for v in rgba(c)) for row in px]
+    sys.stdout.buffer.write(png_bytes(SIZE, SIZE, rows))
 
 if __name__ == "__main__":
     main()

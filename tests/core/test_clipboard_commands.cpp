@@ -87,8 +87,7 @@ TEST(BodyCutCopy, CutLineComesBackWholeByPaste)
     const std::string body = "one\r\ntwo\r\nthree\r\n";
     UndoState undo;
     EditResult cut = Cut(FocusedText::Body(body, ByteOffset(7), ByteOffset(7)), undo);
-    EditResult paste = Paste(FocusedText::Body(*cut.text, ByteOffset(cut.selectionStart),
-                                               ByteOffset(cut.selectionStart)),
+    EditResult paste = Paste(FocusedText::Body(*cut.text, cut.selectionStart, cut.selectionStart),
                              *cut.clipboard, undo);
     EXPECT_EQ(*paste.text, body);
     EXPECT_EQ(paste.selectionStart, ByteOffset(10u));

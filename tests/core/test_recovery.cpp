@@ -6,7 +6,7 @@
 #include "core/settings/state_folder.h"
 #include "core/text/codec.h"
 
-#include "message_file_fakes.h"
+#include "fixed_clock.h"
 #include "scoped_environment.h"
 #include "status_recorder.h"
 #include "temp_dir.h"
@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,7 +57,7 @@ std::size_t CountEnding(const std::string& folder, std::string_view suffix)
 {
     std::size_t n = 0;
     for (const std::string& name : Names(folder))
-        n += name.size() >= suffix.size() && name.ends_with(suffix);
+        n += name.ends_with(suffix);
     return n;
 }
 

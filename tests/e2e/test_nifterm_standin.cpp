@@ -7,6 +7,7 @@
 #include "core/settings/paths.h"
 #include "core/settings/settings_file.h"
 #include "core/text/codec.h"
+#include "tests/core/scoped_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,11 +166,11 @@ void TestNifTermStandin::withNoSettingBothUseTheSameLogFolder()
     const QString upload = QFileInfo(arguments.front()).dir().path();
 
     // Rabesko installed (no Rabesko.ini beside it) under the same account.
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home));
-    const SettingsLocation location = LocateSettingsFile(
-        QFile::encodeName(temporary.filePath(QStringLiteral("bin/"))).toStdString());
-    qputenv("HOME", savedHome);
+    const SettingsLocation location = [&] {
+        const test::ScopedEnvironment account("HOME", QFile::encodeName(home).constData());
+        return LocateSettingsFile(
+            QFile::encodeName(temporary.filePath(QStringLiteral("bin/"))).toStdString());
+    }();
     const std::string rabeskoUpload =
         NormalizeDirectory(location.programDirectory, DirectoryMode::ForJoining) + "/UPLOAD";
     QCOMPARE(QString::fromStdString(rabeskoUpload), upload);

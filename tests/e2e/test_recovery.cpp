@@ -5,6 +5,7 @@
 // none.  The program runs from a copy beside its own Rabesko.ini, with its
 // state, configuration and runtime folders in this test's scratch folder.
 #include "core/recovery/recovery_copy.h"
+#include "tests/ui/text_literals.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,6 @@ namespace {
 
 // Every wait on the program ends by then.
 constexpr int kWaitMs = 30000;
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -187,7 +183,7 @@ void TestRecovery::killedWhileTypingTheTextComesBack()
     QProcess* first = Start({unchanged});
     QVERIFY(first);
     Window frame = 0;
-    WaitForWindow(Text("Rabesko"), frame);
+    WaitForWindow(test::U("Rabesko"), frame);
     QVERIFY(frame != 0);
     QProcess* later = Start({message});
     QVERIFY(later);
@@ -213,11 +209,11 @@ void TestRecovery::killedWhileTypingTheTextComesBack()
     QProcess* next = Start({});
     QVERIFY(next);
     Window question = 0;
-    WaitForWindow(Text("Rabesko - 復元"), question);
+    WaitForWindow(test::U("Rabesko - 復元"), question);
     QVERIFY(question != 0);
     screen_->PressKey(question, XK_Return);
     Window restoredFrame = 0;
-    WaitForWindow(Text("Rabesko"), restoredFrame);
+    WaitForWindow(test::U("Rabesko"), restoredFrame);
     QVERIFY(restoredFrame != 0);
     QTRY_VERIFY_WITH_TIMEOUT(!screen_->IsOnScreen(question), kWaitMs);
     // Restored: the copy is the new instance's now.

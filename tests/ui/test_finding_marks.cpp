@@ -15,15 +15,6 @@
 using namespace rabesko;
 using namespace rabesko::test;
 
-namespace {
-
-QString Repeat(QChar c, int n)
-{
-    return QString(n, c);
-}
-
-} // namespace
-
 class TestFindingMarks : public QObject
 {
     Q_OBJECT
@@ -38,7 +29,7 @@ private slots:
                 [&](std::size_t n) { counts.push_back(n); });
         edit.show();
         edit.setFocus();
-        QTest::keyClicks(&edit, Repeat(QLatin1Char('x'), 80));
+        QTest::keyClicks(&edit, QString(80, QLatin1Char('x')));
         QCOMPARE(Marks(edit), std::vector<Mark>());
         QTest::keyClicks(&edit, QStringLiteral("yz"));
         QCOMPARE(Marks(edit), (std::vector<Mark>{{0, 80, 2, FindingKind::Over80Bytes}}));
