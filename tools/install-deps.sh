@@ -7,7 +7,7 @@ run_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plug
   qt6-translations-l10n libgl-dev libx11-dev libfontconfig-dev fonts-morisawa-bizud-gothic)
 # The desktop metadata validators, and what building the Debian package
 # (dpkg-shlibdeps, file) and trying it as a new user (useradd, pkill) need.
-test_pkgs=("${run_pkgs[@]}" googletest libgtest-dev libgmock-dev xvfb xauth x11-utils
+test_pkgs=("${run_pkgs[@]}" googletest libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool
   clang-14 libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file
   passwd procps)
 bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev valgrind)
