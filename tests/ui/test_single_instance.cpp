@@ -3,6 +3,7 @@
 // and with child processes of this test program (started with a --child-...
 // argument) where a second process is the point.
 #include "core/errors.h"
+#include "ui/frame/instance_lock.h"
 #include "ui/frame/single_instance.h"
 
 #include "modal_driver.h"
@@ -570,6 +571,33 @@ private slots:
         QTRY_VERIFY(second.Done());
         QCOMPARE(second.Get(), Role::HandedOff);
         QCOMPARE(handed.count(), 1);
+    }
+
+    // The lock goes with its holder: a file a dead holder left is taken at
+    // once, a held one is refused, and the holder removes it as it lets go.
+    void lockIsHeldByOneAtATime()
+    {
+        QVERIFY(QDir().mkpath(folder_));
+        const QString path = folder_ + QStringLiteral("/one.lock");
+        {
+            QFile left(path);
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            QVERIFY(left.write("4242\nrabesko\n") > 0);
+        }
+        InstanceLock first(QFile::encodeName(path).toStdString());
+        QCOMPARE(first.TryLock(), InstanceLock::Result::Taken);
+        InstanceLock second(QFile::encodeName(path).toStdString());
+        QCOMPARE(second.TryLock(), InstanceLock::Result::HeldElsewhere);
+        QVERIFY(!second.Held());
+
+        first.Release();
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(second.TryLock(), InstanceLock::Result::Taken);
+        QCOMPARE(Mode(path) & 0777, mode_t(0600));
+
+        InstanceLock nowhere(
+            QFile::encodeName(folder_ + QStringLiteral("/none/x.lock")).toStdString());
+        QCOMPARE(nowhere.TryLock(), InstanceLock::Result::Failed);
     }
 
     void startsAtOnceElectOneFirst()

@@ -262,10 +262,7 @@ SingleInstance::Role SingleInstance::Decide(const QByteArray& name,
     if (!PrepareFolder(keep))
         return Role::Unguarded;
 
-    lock_ = std::make_unique<QLockFile>(lockPath_);
-    // The lock is held for the whole run: only a dead holder makes it stale,
-    // never its age.
-    lock_->setStaleLockTime(0);
+    lock_ = std::make_unique<InstanceLock>(QFile::encodeName(lockPath_).toStdString());
 
     bool prepared = false;
     bool ending = false;
@@ -276,18 +273,19 @@ SingleInstance::Role SingleInstance::Decide(const QByteArray& name,
         if (again)
             QThread::msleep(static_cast<unsigned long>(options_.retryIntervalMs) *
                             (ending ? kEndingIntervals : 1));
-        if (lock_->tryLock(0)) {
+        const InstanceLock::Result locked = lock_->TryLock();
+        if (locked == InstanceLock::Result::Failed)
+            return Role::Unguarded;
+        if (locked == InstanceLock::Result::Taken) {
             if (!keep) {
-                lock_->unlock();
+                lock_->Release();
                 return Role::First;
             }
             if (Listen())
                 return Role::First;
-            lock_->unlock();
+            lock_->Release();
             return Role::Unguarded;
         }
-        if (lock_->error() != QLockFile::LockFailedError)
-            return Role::Unguarded;
 
         // Another process holds the lock; it may not be listening yet.
         if (attempt >= options_.connectAttempts)

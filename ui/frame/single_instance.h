@@ -8,8 +8,9 @@
 // that is not set; the socket is a file there, never an abstract socket.
 #pragma once
 
+#include "ui/frame/instance_lock.h"
+
 #include <QByteArray>
-#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -131,7 +132,7 @@ private:
     SingleInstanceOptions options_;
     QString socketPath_;
     QString lockPath_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<InstanceLock> lock_;
     // The listening socket, non-blocking; -1 while not listening.
     int listener_ = -1;
     std::unique_ptr<QSocketNotifier> listening_;
