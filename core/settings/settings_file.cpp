@@ -446,28 +446,45 @@ std::string SettingsFile::ShownPath() const
 SettingsLoadResult SettingsFile::Load(FrameWindow& frame, const Clock& clock) const
 {
     SettingsLoadResult result;
+    result.settings = Read(frame);
+    static_cast<StartRecord&>(result) = RecordStart(clock);
+    return result;
+}
+
+Settings SettingsFile::Read(FrameWindow& frame) const
+{
+    Settings settings;
     WindowSettings window;
     {
         MakeFolder();
         FileLock lock(fileName_);
-        const std::optional<std::string> text = ReadText(fileName_);
-        IniFile ini(text.value_or(std::string()));
-        result.settings = ReadSettings(ini, programDirectory_);
+        const IniFile ini(ReadText(fileName_).value_or(std::string()));
+        settings = ReadSettings(ini, programDirectory_);
         window = ReadWindowSettings(ini, frame.ScreenWidth(), frame.ScreenHeight());
-        try {
-            // A file that cannot be read is not overwritten: its keys would be lost.
-            if (!text)
-                throw PlatformError(CannotWriteMessage(ShownPath()));
-            ini.Set("Setting", "LastOpen", DateTimeText(clock.Now()));
-            ReplaceSettingsFile(fileName_, ini.Text(), ShownPath());
-        } catch (const PlatformError& e) {
-            result.error = e.what();
-        }
-        result.fileClockOffset = MeasureFileClockOffset(fileName_, clock);
     }
     frame.ApplyWindowSettings(window);
-    ApplyToolDefaults(result.settings.Tools);
-    return result;
+    ApplyToolDefaults(settings.Tools);
+    return settings;
+}
+
+StartRecord SettingsFile::RecordStart(const Clock& clock) const
+{
+    StartRecord record;
+    MakeFolder();
+    FileLock lock(fileName_);
+    try {
+        const std::optional<std::string> text = ReadText(fileName_);
+        // A file that cannot be read is not overwritten: its keys would be lost.
+        if (!text)
+            throw PlatformError(CannotWriteMessage(ShownPath()));
+        IniFile ini(*text);
+        ini.Set("Setting", "LastOpen", DateTimeText(clock.Now()));
+        ReplaceSettingsFile(fileName_, ini.Text(), ShownPath());
+    } catch (const PlatformError& e) {
+        record.error = e.what();
+    }
+    record.fileClockOffset = MeasureFileClockOffset(fileName_, clock);
+    return record;
 }
 
 void SettingsFile::Save(const Settings& settings, const FrameWindow& frame) const

@@ -37,15 +37,20 @@ public:
     virtual WindowSettings CurrentWindowSettings() const = 0;
 };
 
-struct SettingsLoadResult
+// What recording a start in the settings file found.
+struct StartRecord
 {
-    Settings settings;
     // Clock minus file time stamp in packed DOS arithmetic, measured on the
     // settings file just written.
     std::uint8_t fileClockOffset = 0;
-    // Set when the start-up write failed: the Shift_JIS text to report once
-    // before start-up goes on.
+    // Set when the write failed: the Shift_JIS text to report once before
+    // start-up goes on.
     std::optional<std::string> error;
+};
+
+struct SettingsLoadResult : StartRecord
+{
+    Settings settings;
 };
 
 // Where the settings file is, and what Environment/NifTerm's "$$$" stands for
@@ -82,11 +87,16 @@ public:
     // The file's path as messages show it (Shift_JIS).
     std::string ShownPath() const;
 
-    // Reads the record and gives the Window section to the frame; then writes
-    // Setting/LastOpen as the current date and time, measures the clock
-    // offset and fills in the built-in tools.  A failed write does not stop
-    // the load: it comes back in SettingsLoadResult::error.
+    // Read, then RecordStart.  A failed write does not stop the load: it
+    // comes back in SettingsLoadResult::error.
     SettingsLoadResult Load(FrameWindow& frame, const Clock& clock) const;
+    // Reads the record, gives the Window section to the frame and fills in
+    // the built-in tools; defaults where the file is missing or unreadable.
+    Settings Read(FrameWindow& frame) const;
+    // Writes Setting/LastOpen as the current date and time and measures the
+    // clock offset on the file just written.  It touches nothing but the file
+    // system and `clock`, so it may run on a thread of its own.
+    StartRecord RecordStart(const Clock& clock) const;
 
     // Writes every key of the record and of the frame (not Setting/LastOpen).
     // Throws PlatformError "%s に書き込めません" when the file cannot be

@@ -165,6 +165,7 @@ private slots:
     void windowSettingsRoundTrip();
     void closeRefusedByADocumentWritesNothing();
     void closeSavesSettings();
+    void startIsRecordedInTheSettingsFile();
     void openStartsInUploadFolder();
     void startupFileTriedOnce();
 };
@@ -820,6 +821,48 @@ void TestMainFrame::closeSavesSettings()
     QCOMPARE(reread->settings().Environment.Indent, std::uint8_t(9));
     QVERIFY(!reread->CurrentWindowSettings().ToolBar);
     QCOMPARE(reread->CurrentWindowSettings().Width, window.Width);
+}
+
+// The frame records its start in the settings file while it is built: the
+// keys read are those of the file before, the file gets the start's time,
+// and a file that cannot be written is reported once.
+void TestMainFrame::startIsRecordedInTheSettingsFile()
+{
+    class StoppedClock final : public Clock
+    {
+    public:
+        std::time_t Now() const override { return 1'700'000'000; }
+    } clock;
+    RecordedPrompts prompts;
+    PromptsOverride use(prompts);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Rabesko.ini"));
+    {
+        QFile written(ini);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        QVERIFY(written.write("[Environment]\r\nIndent=7\r\n") > 0);
+    }
+    const std::string folder = QFile::encodeName(dir.path() + QLatin1Char('/')).toStdString();
+    const SettingsFile file(QFile::encodeName(ini).toStdString(), folder);
+    auto frame = THakelClass::Create(file, clock);
+    QCOMPARE(frame->settings().Environment.Indent, std::uint8_t(7));
+    QFile read(ini);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    const QByteArray text = read.readAll();
+    QVERIFY(text.contains("Indent=7\r\n"));
+    QVERIFY(
+        text.contains("LastOpen=" + QByteArray::fromStdString(DateTimeText(clock.Now())) + "\r\n"));
+    QVERIFY(prompts.boxes.empty());
+
+    // A folder in the file's place: defaults, and the one report.
+    const QString blocked = dir.filePath(QStringLiteral("Blocked.ini"));
+    QVERIFY(QDir().mkdir(blocked));
+    const SettingsFile unwritable(QFile::encodeName(blocked).toStdString(), folder);
+    auto second = THakelClass::Create(unwritable, clock);
+    QCOMPARE(second->settings().Environment.Indent, Settings::Defaults().Environment.Indent);
+    QCOMPARE(prompts.boxes.size(), std::size_t{1});
+    QCOMPARE(prompts.boxes[0].text, blocked + U(" に書き込めません"));
+    QCOMPARE(prompts.boxes[0].icon, MessageIcon::Error);
 }
 
 void TestMainFrame::openStartsInUploadFolder()

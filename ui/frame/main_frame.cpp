@@ -26,7 +26,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <system_error>
 
 namespace rabesko {
 
@@ -121,13 +123,22 @@ std::unique_ptr<THakelClass> THakelClass::Create(const SettingsFile& file, const
         pending.screen_ =
             QRect(0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
 
-    auto loaded = file.Load(pending, clock);
-    auto frame = std::make_unique<THakelClass>(std::move(loaded.settings), pending.window_);
-    frame->SetFileClockOffset(loaded.fileClockOffset);
+    Settings settings = file.Read(pending);
+    // Recording the start writes the settings file and waits for the disk:
+    // that goes on while the frame is built.
+    std::future<StartRecord> recording;
+    try {
+        recording =
+            std::async(std::launch::async, [&file, &clock] { return file.RecordStart(clock); });
+    } catch (const std::system_error&) {
+    }
+    auto frame = std::make_unique<THakelClass>(std::move(settings), pending.window_);
+    const StartRecord recorded = recording.valid() ? recording.get() : file.RecordStart(clock);
+    frame->SetFileClockOffset(recorded.fileClockOffset);
     frame->SetSettingsFile(&file);
     frame->EnableRecovery(StateFolder());
-    if (loaded.error)
-        Prompts().ReportError(nullptr, FromSjis(*loaded.error));
+    if (recorded.error)
+        Prompts().ReportError(nullptr, FromSjis(*recorded.error));
     return frame;
 }
 
