@@ -55,7 +55,8 @@ void InstanceLock::Release()
 {
     if (fd_ < 0)
         return;
-    // Removed while still held, so that no one locks it on its way out.
+    // Removed while still held: whoever opened it meanwhile finds it gone
+    // once locked, and tries again on a new file.
     ::unlink(path_.c_str());
     ::close(fd_);
     fd_ = -1;
