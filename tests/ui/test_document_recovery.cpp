@@ -40,6 +40,14 @@ THakelEClass* ChangedWithCopy(DocumentFixture& f, const QString& folder, const Q
     return w;
 }
 
+// The next start with copies in `folder`: its one offer of them, answered.
+bool OfferedAtNextStart(DocumentFixture& f, const QString& folder, MessageAnswer answer)
+{
+    f.frame->EnableRecovery(f.Native(folder));
+    f.prompts.answers = {answer};
+    return f.frame->Recovery()->OfferOnce();
+}
+
 std::optional<RecoveryCopy> OnlyCopy(const QString& folder)
 {
     const QStringList copies = Copies(folder);
@@ -163,9 +171,7 @@ private slots:
         QCOMPARE(Copies(folder).size(), 1);
 
         DocumentFixture after;
-        after.frame->EnableRecovery(after.Native(folder));
-        after.prompts.answers = {MessageAnswer::Yes};
-        QVERIFY(after.frame->Recovery()->OfferOnce());
+        QVERIFY(OfferedAtNextStart(after, folder, MessageAnswer::Yes));
         QCOMPARE(after.prompts.asked.size(), std::size_t(1));
         QVERIFY(after.prompts.asked.front().text.contains(U("99123101.stx")));
         QCOMPARE(after.Windows().size(), std::size_t(1));
@@ -213,9 +219,7 @@ private slots:
         before.frame.reset();
 
         DocumentFixture after;
-        after.frame->EnableRecovery(after.Native(folder));
-        after.prompts.answers = {MessageAnswer::Yes};
-        QVERIFY(after.frame->Recovery()->OfferOnce());
+        QVERIFY(OfferedAtNextStart(after, folder, MessageAnswer::Yes));
         QCOMPARE(after.Windows().size(), std::size_t(1));
         QCOMPARE(after.Windows().front()->Memo1()->Text(), body);
         after.CloseAll();
@@ -231,9 +235,7 @@ private slots:
             before.frame.reset();
         }
         DocumentFixture after;
-        after.frame->EnableRecovery(after.Native(folder));
-        after.prompts.answers = {MessageAnswer::No};
-        QVERIFY(after.frame->Recovery()->OfferOnce());
+        QVERIFY(OfferedAtNextStart(after, folder, MessageAnswer::No));
         QCOMPARE(after.prompts.asked.size(), std::size_t(1));
         QVERIFY(after.Windows().empty());
         QVERIFY(Copies(folder).isEmpty());
