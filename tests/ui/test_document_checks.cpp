@@ -162,6 +162,61 @@ private slots:
         f.CloseAll();
     }
 
+    // A repaint already waiting when the start-up message is first painted
+    // (the frame's activation) goes out before the check looks at the text:
+    // the screen settles without waiting for the whole text's marks.
+    void aRepaintWaitingAtTheFirstPaintGoesBeforeTheCheck()
+    {
+        DocumentFixture f;
+        f.frame->hide();
+        QCoreApplication::processEvents();
+        const QString path = f.Upload(U("waiting.txt"));
+        WriteBytes(path, "x\ty\r\n");
+        MakeOld(path);
+        f.frame->SetStartupFile(f.Native(path));
+        f.frame->show();
+        f.frame->OpenStartupFile();
+        THakelEClass* w = f.Active();
+        QVERIFY(w);
+
+        std::vector<std::string> order;
+        const auto kRepaint = static_cast<QEvent::Type>(QEvent::registerEventType());
+        // Stands for a repaint: Qt posts those at low priority.
+        struct Probe : QObject
+        {
+            QEvent::Type repaint;
+            QWidget* viewport;
+            std::vector<std::string>* order;
+            bool posted = false;
+            bool eventFilter(QObject* watched, QEvent* e) override
+            {
+                if (!posted && watched == viewport && e->type() == QEvent::Paint) {
+                    posted = true;
+                    QCoreApplication::postEvent(this, new QEvent(repaint), Qt::LowEventPriority);
+                }
+                return false;
+            }
+            void customEvent(QEvent* e) override
+            {
+                if (e->type() == repaint)
+                    order->push_back("repaint");
+            }
+        } probe;
+        probe.repaint = kRepaint;
+        probe.viewport = w->Memo1()->viewport();
+        probe.order = &order;
+        w->Memo1()->viewport()->installEventFilter(&probe);
+        connect(&w->Checks().Marks(), &FindingMarks::CountChanged, &probe,
+                [&order](std::size_t) { order.push_back("marks"); });
+
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        QTRY_COMPARE(order.size(), std::size_t(2));
+        QCOMPARE(order, (std::vector<std::string>{"repaint", "marks"}));
+        QCOMPARE(Marks(*w->Memo1()), (std::vector<Mark>{{0, 1, 1, FindingKind::TabCode}}));
+        w->Memo1()->viewport()->removeEventFilter(&probe);
+        f.CloseAll();
+    }
+
     void theViewMenuItemTurnsTheMarksOffAndOn()
     {
         DocumentFixture f;

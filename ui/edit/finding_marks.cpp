@@ -3,6 +3,7 @@
 #include "ui/common/qt_text.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QList>
 #include <QPlainTextEdit>
@@ -10,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,14 +49,33 @@ void FindingMarks::WaitForFirstPaint()
     editor_->viewport()->installEventFilter(this);
 }
 
+namespace {
+
+QEvent::Type CatchUpEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace
+
 bool FindingMarks::eventFilter(QObject* watched, QEvent* e)
 {
     if (waiting_ && watched == editor_->viewport() && e->type() == QEvent::Paint) {
         editor_->viewport()->removeEventFilter(this);
-        // After this paint has gone out, not within it.
-        QTimer::singleShot(0, this, &FindingMarks::CatchUp);
+        // After this paint has gone out, not within it, and after the
+        // repaints already waiting (Qt posts them at low priority): the
+        // frame's activation follows its first paint, and the screen settles
+        // without waiting for the whole text to be looked at.
+        QCoreApplication::postEvent(this, new QEvent(CatchUpEvent()), Qt::LowEventPriority - 1);
     }
     return false;
+}
+
+void FindingMarks::customEvent(QEvent* e)
+{
+    if (e->type() == CatchUpEvent())
+        CatchUp();
 }
 
 void FindingMarks::CatchUp()

@@ -54,6 +54,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void customEvent(QEvent* e) override;
 
 private:
     void OnContentsChange(int position, int removed, int added);
