@@ -418,6 +418,23 @@ private slots:
         QCoreApplication::processEvents();
         frame->Idle()->Run();
         QCOMPARE(s.Panel6->text(), U("行数:%1").arg(body->document()->blockCount()));
+
+        // A line in a larger font of its own: by the document's font it
+        // would fit, in its own it wraps.
+        body->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        const int fit =
+            static_cast<int>(body->viewport()->width() / metrics.horizontalAdvance(U("あ")));
+        body->setPlainText(U("あ").repeated(fit - 4) + u'\n' + U("あ").repeated(fit - 4));
+        frame->Idle()->Run();
+        QCOMPARE(s.Panel6->text(), U("行数:2"));
+        QTextCursor first(body->document());
+        first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        QTextCharFormat larger;
+        larger.setFontPointSize(body->font().pointSizeF() * 2);
+        first.mergeCharFormat(larger);
+        frame->Idle()->Run();
+        QVERIFY(FreshRowCount(body) > 2);
+        QCOMPARE(s.Panel6->text(), U("行数:%1").arg(FreshRowCount(body)));
     }
 
     void aSecondRunChangesNothing()

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTextLayout>
 #include <algorithm>
 #include <climits>
@@ -54,7 +55,7 @@ constexpr float kUnmeasured = -2;
 
 } // namespace
 
-float BodyRows::Advance(char16_t c)
+float BodyRows::Measure(char16_t c)
 {
     std::unique_ptr<std::array<float, 256>>& page = advances_[c >> 8];
     if (!page) {
@@ -62,8 +63,6 @@ float BodyRows::Advance(char16_t c)
         page->fill(kUnmeasured);
     }
     float& advance = (*page)[c & 0xFF];
-    if (advance != kUnmeasured)
-        return advance;
     const QChar ch(c);
     switch (ch.category()) {
     case QChar::Other_Control:
@@ -83,15 +82,27 @@ float BodyRows::Advance(char16_t c)
     return advance;
 }
 
-bool BodyRows::FitsOneRow(const QTextBlock& block, qreal width)
+inline float BodyRows::Advance(char16_t c)
+{
+    if (const auto& page = advances_[c >> 8]) {
+        const float advance = (*page)[c & 0xFF];
+        if (advance != kUnmeasured)
+            return advance;
+    }
+    return Measure(c);
+}
+
+bool BodyRows::FitsOneRow(const QTextBlock& block, qreal width, bool plainFormats)
 {
     if (!block.isVisible() || !block.layout()->preeditAreaText().isEmpty())
         return false;
     // The body holds plain text: a character format of its own (a font
     // among others) would make the document's font the wrong measure.
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        if (it.fragment().charFormat().propertyCount() != 0)
-            return false;
+    if (!plainFormats) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().propertyCount() != 0)
+                return false;
+        }
     }
     qreal sum = 0;
     const QString text = block.text();
@@ -122,6 +133,13 @@ void BodyRows::LayOut(const QTextBlock& first, const QTextBlock& last)
     qreal width = viewport > 0 ? qreal(viewport) : qreal(INT_MAX);
     width -= 2 * document_->documentMargin();
     width -= std::max<qreal>(8, width / 20);
+    // Where the document has never held a character format with properties
+    // of its own, no block is asked about its fragments.
+    const QList<QTextFormat> formats = document_->allFormats();
+    const bool plainFormats =
+        std::none_of(formats.cbegin(), formats.cend(), [](const QTextFormat& format) {
+            return format.isCharFormat() && format.propertyCount() != 0;
+        });
     const QSizeF before = layout->documentSize();
     {
         // One size change for the whole pass, not one per block: the editor
@@ -129,7 +147,8 @@ void BodyRows::LayOut(const QTextBlock& first, const QTextBlock& last)
         const QSignalBlocker quiet(layout);
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             if (block.layout()->lineCount() == 0) {
-                if (measurable && block.isVisible() && (!wraps || FitsOneRow(block, width))) {
+                if (measurable && block.isVisible() &&
+                    (!wraps || FitsOneRow(block, width, plainFormats))) {
                     // The editor lays it out when it paints it, to the same
                     // one row.
                     if (block.lineCount() != 1)

@@ -45,11 +45,14 @@ private:
     void LayOutChanged();
     void LayOut(const QTextBlock& first, const QTextBlock& last);
     // Whether `block` is certainly one row within `width`, told from the
-    // advances of its characters alone.
-    bool FitsOneRow(const QTextBlock& block, qreal width);
+    // advances of its characters alone.  `plainFormats`: no character format
+    // of the document has properties, so the fragments need no look.
+    bool FitsOneRow(const QTextBlock& block, qreal width, bool plainFormats);
     // The advance of `c` in font_; negative for a character whose width only
     // a layout can tell (a TAB, a control, a mark, half a surrogate pair).
     float Advance(char16_t c);
+    // Advance for a character not measured yet.
+    float Measure(char16_t c);
 
     QPlainTextEdit* editor_;
     QPointer<QTextDocument> document_;
