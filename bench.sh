@@ -13,7 +13,9 @@
 # idle program are also run under callgrind, whose instruction counts repeat
 # from run to run.
 #
-# Settings through the environment: STARTS (start-ups of each program, 11),
+# Settings through the environment: STARTS (start-ups of each program, 41:
+# on a shared 2-core machine the median of 11 moved by 0.07 of the ratio from
+# one run to the next),
 # TYPING_STARTS (starts of each program for typing, 3), PRESSES (key presses
 # per start, 30), HANDOFFS (later starts, 10), IDLE_RUNS (idle measurements of
 # each, 5), IDLE_SECONDS (10), COMMAND_RUNS (runs of each command, 21),
@@ -23,7 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 tools/install-deps.sh bench
 
-starts=${STARTS:-11}
+starts=${STARTS:-41}
 typing_starts=${TYPING_STARTS:-3}
 presses=${PRESSES:-30}
 handoffs=${HANDOFFS:-10}
