@@ -25,6 +25,21 @@ void Trigger(QAction* action)
     action->trigger();
 }
 
+// `bytes` written to `name` in the upload folder long ago and named at
+// start-up: opened as the frame starts, before it is first on screen.
+THakelEClass* OpenAtStart(DocumentFixture& f, const QString& name, const std::string& bytes)
+{
+    f.frame->hide();
+    QCoreApplication::processEvents();
+    const QString path = f.Upload(name);
+    WriteBytes(path, bytes);
+    MakeOld(path);
+    f.frame->SetStartupFile(f.Native(path));
+    f.frame->show();
+    f.frame->OpenStartupFile();
+    return f.Active();
+}
+
 } // namespace
 
 class TestDocumentChecks : public QObject
@@ -137,15 +152,7 @@ private slots:
     void theStartUpMessageIsMarkedAfterItsFirstPaint()
     {
         DocumentFixture f;
-        f.frame->hide();
-        QCoreApplication::processEvents();
-        const QString path = f.Upload(U("start.txt"));
-        WriteBytes(path, "x\ty\r\n");
-        MakeOld(path);
-        f.frame->SetStartupFile(f.Native(path));
-        f.frame->show();
-        f.frame->OpenStartupFile();
-        THakelEClass* w = f.Active();
+        THakelEClass* w = OpenAtStart(f, U("start.txt"), "x\ty\r\n");
         QVERIFY(w);
         QCOMPARE(BodyBytes(w), std::string("x\ty\r\n"));
         QCOMPARE(Marks(*w->Memo1()), std::vector<Mark>());
@@ -168,15 +175,7 @@ private slots:
     void aRepaintWaitingAtTheFirstPaintGoesBeforeTheCheck()
     {
         DocumentFixture f;
-        f.frame->hide();
-        QCoreApplication::processEvents();
-        const QString path = f.Upload(U("waiting.txt"));
-        WriteBytes(path, "x\ty\r\n");
-        MakeOld(path);
-        f.frame->SetStartupFile(f.Native(path));
-        f.frame->show();
-        f.frame->OpenStartupFile();
-        THakelEClass* w = f.Active();
+        THakelEClass* w = OpenAtStart(f, U("waiting.txt"), "x\ty\r\n");
         QVERIFY(w);
 
         std::vector<std::string> order;
