@@ -14,21 +14,21 @@ constexpr int kMaxAttempts = 100;
 
 InstanceLock::Result InstanceLock::TryLock()
 {
-    if (fd_ >= 0)
+    if (fd_.valid())
         return Result::Taken;
     // Each try that loses the file to the holder before us is followed by
     // one on the file now there; a bound keeps anything odd from spinning.
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
+        fd_.reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!fd_.valid())
             return Result::Failed;
         int locked;
         do
-            locked = ::flock(fd, LOCK_EX | LOCK_NB);
+            locked = ::flock(fd_.get(), LOCK_EX | LOCK_NB);
         while (locked != 0 && errno == EINTR);
         if (locked != 0) {
             const int error = errno;
-            ::close(fd);
+            fd_.reset();
             return error == EWOULDBLOCK ? Result::HeldElsewhere : Result::Failed;
         }
         // The holder before us removes the file as it lets go: a lock taken on
@@ -37,29 +37,26 @@ InstanceLock::Result InstanceLock::TryLock()
         {};
         struct stat named
         {};
-        if (::fstat(fd, &opened) != 0) {
-            ::close(fd);
+        if (::fstat(fd_.get(), &opened) != 0) {
+            fd_.reset();
             return Result::Failed;
         }
         if (::lstat(path_.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino) {
-            fd_ = fd;
+            opened.st_ino == named.st_ino)
             return Result::Taken;
-        }
-        ::close(fd);
+        fd_.reset();
     }
     return Result::Failed;
 }
 
 void InstanceLock::Release()
 {
-    if (fd_ < 0)
+    if (!fd_.valid())
         return;
     // Removed while still held: whoever opened it meanwhile finds it gone
     // once locked, and tries again on a new file.
     ::unlink(path_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
 }
 
 } // namespace rabesko

@@ -3,6 +3,8 @@
 // so there is no stale lock to judge and nothing to write or flush to take it.
 #pragma once
 
+#include "core/settings/file_io.h"
+
 #include <string>
 #include <utility>
 
@@ -27,11 +29,11 @@ public:
     Result TryLock();
     // Removes the file and lets go of the lock; nothing where not held.
     void Release();
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_.valid(); }
 
 private:
     std::string path_;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 } // namespace rabesko
