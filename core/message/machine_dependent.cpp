@@ -3,19 +3,28 @@
 #include "core/text/sjis.h"
 
 #include <algorithm>
-#include <bitset>
+#include <utility>
 
 namespace rabesko {
 
+MachineDependentTable::MachineDependentTable(std::vector<std::string_view> entries)
+    : entries_(std::move(entries))
+{
+    for (const std::string_view entry : entries_) {
+        if (!entry.empty())
+            firstBytes_.set(static_cast<unsigned char>(entry[0]));
+    }
+}
+
 MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible)
 {
-    MachineDependentTable table;
+    std::vector<std::string_view> entries;
     for (std::size_t pos = 0; pos < unCompatible.size();) {
         const std::size_t len = CharLength(unCompatible, ByteOffset(pos)).value();
-        table.push_back(unCompatible.substr(pos, len));
+        entries.push_back(unCompatible.substr(pos, len));
         pos += len;
     }
-    return table;
+    return MachineDependentTable(std::move(entries));
 }
 
 namespace {
@@ -26,24 +35,18 @@ namespace {
 template <class Found>
 void ForEachEntry(std::string_view text, const MachineDependentTable& table, Found found)
 {
-    // Most characters start none of the entries.
-    std::bitset<256> firstBytes;
-    for (const std::string_view entry : table) {
-        if (!entry.empty())
-            firstBytes.set(static_cast<unsigned char>(entry[0]));
-    }
-    // A text none of whose bytes starts an entry holds none: a byte scan is
-    // cheaper than the walk from character to character.
-    if (std::none_of(text.begin(), text.end(), [&firstBytes](char b) {
-            return firstBytes.test(static_cast<unsigned char>(b));
-        }))
+    // Most characters start none of the entries, and a text none of whose
+    // bytes starts one holds none: a byte scan is cheaper than the walk from
+    // character to character.
+    if (std::none_of(text.begin(), text.end(), [&table](char b) { return table.MayStart(b); }))
         return;
+    const std::vector<std::string_view>& entries = table.entries();
     for (ByteOffset pos; pos.value() < text.size(); pos = NextCharPos(text, pos)) {
-        if (!firstBytes.test(static_cast<unsigned char>(text[pos.value()])))
+        if (!table.MayStart(text[pos.value()]))
             continue;
         const std::string_view ch = text.substr(pos.value(), CharLength(text, pos).value());
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (table[i] == ch && !found(pos.value(), i))
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i] == ch && !found(pos.value(), i))
                 break;
         }
     }
@@ -56,7 +59,7 @@ std::size_t FindMachineDependent(std::string_view text, const MachineDependentTa
     // Each entry's first place; the entry latest in the list that occurs
     // gives the result.
     constexpr std::size_t kNone = std::string_view::npos;
-    std::vector<std::size_t> first(table.size(), kNone);
+    std::vector<std::size_t> first(table.entries().size(), kNone);
     ForEachEntry(text, table, [&first](std::size_t pos, std::size_t i) {
         if (first[i] == kNone)
             first[i] = pos;

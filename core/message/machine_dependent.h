@@ -2,6 +2,7 @@
 // show differently, and finding one in a text.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,21 @@ namespace rabesko {
 // Entries of the list in the order of the setting they are read from: a lead
 // byte and the byte after it form a 2-byte entry, any other byte is a 1-byte
 // entry.  The views point into that setting's text.
-using MachineDependentTable = std::vector<std::string_view>;
+class MachineDependentTable
+{
+public:
+    MachineDependentTable() = default;
+    explicit MachineDependentTable(std::vector<std::string_view> entries);
+
+    const std::vector<std::string_view>& entries() const { return entries_; }
+    // Whether some entry starts with byte `b`.  Known once for the table, as
+    // the check asks it of every line.
+    bool MayStart(char b) const { return firstBytes_.test(static_cast<unsigned char>(b)); }
+
+private:
+    std::vector<std::string_view> entries_;
+    std::bitset<256> firstBytes_;
+};
 
 MachineDependentTable BuildMachineDependentTable(std::string_view unCompatible);
 

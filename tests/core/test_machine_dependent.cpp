@@ -14,18 +14,20 @@ TEST(MachineDependentTable, DefaultListGivesTheEightyThreeCharactersInOrder)
     const Settings settings = Settings::Defaults();
     const MachineDependentTable table =
         BuildMachineDependentTable(settings.Environment.UnCompatible);
-    ASSERT_EQ(table.size(), 83u);
-    EXPECT_EQ(table.front(), kCircled1);
-    EXPECT_EQ(table[19], kCircled20);
-    EXPECT_EQ(table.back(), "\x87\x9c");
+    const std::vector<std::string_view>& entries = table.entries();
+    ASSERT_EQ(entries.size(), 83u);
+    EXPECT_EQ(entries.front(), kCircled1);
+    EXPECT_EQ(entries[19], kCircled20);
+    EXPECT_EQ(entries.back(), "\x87\x9c");
 }
 
 TEST(MachineDependentTable, LeadBytesStartTwoByteEntriesAndOtherBytesOneByteEntries)
 {
     const std::string list = "a" + kCircled1 + "\xb1" + "b\x87";
     const MachineDependentTable table = BuildMachineDependentTable(list);
-    EXPECT_EQ(table, (MachineDependentTable{"a", kCircled1, "\xb1", "b", "\x87"}));
-    EXPECT_TRUE(BuildMachineDependentTable("").empty());
+    EXPECT_EQ(table.entries(),
+              (std::vector<std::string_view>{"a", kCircled1, "\xb1", "b", "\x87"}));
+    EXPECT_TRUE(BuildMachineDependentTable("").entries().empty());
 }
 
 struct FindCase
