@@ -116,6 +116,8 @@ int StartRows(int runs, const std::string& file, const std::string (&programs)[2
     PrintRow({"start-up: exec to message text painted and still", Format(refShown, "ms"),
               Format(shown1, "ms"), Ratio(shown1, refShown), "<= 1.10 x reference",
               Met(shown1 <= 1.10 * refShown)});
+    PrintRow({"start-up: painted and still, 90% interval of the ratio (information)", "-", "-",
+              RatioInterval(shown[1], shown[0]), "-", "-"});
     PrintRow({"start-up: exec to main window mapped (information)", Format(Median(mapped[0]), "ms"),
               Format(Median(mapped[1]), "ms"), Ratio(Median(mapped[1]), Median(mapped[0])), "-",
               "-"});

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,38 @@ inline std::string Ratio(double value, double reference)
         return "-";
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value / reference);
+    return text;
+}
+
+// The 90% interval of the ratio of medians, by resampling the runs: run i
+// of `value` and of `reference` ran side by side, so they are drawn together
+// and a stretch in which the machine was slow weighs on both.  A fixed seed,
+// so that the same runs give the same interval.
+inline std::string RatioInterval(const std::vector<double>& value,
+                                 const std::vector<double>& reference)
+{
+    const std::size_t n = std::min(value.size(), reference.size());
+    if (n < 2)
+        return "-";
+    std::mt19937 random(20240401u);
+    std::uniform_int_distribution<std::size_t> pick(0, n - 1);
+    std::vector<double> ratios, a(n), b(n);
+    for (int draw = 0; draw < 2000; ++draw) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = pick(random);
+            a[k] = value[i];
+            b[k] = reference[i];
+        }
+        const double median = Median(b);
+        if (median > 0)
+            ratios.push_back(Median(a) / median);
+    }
+    if (ratios.empty())
+        return "-";
+    std::sort(ratios.begin(), ratios.end());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f-%.2f", ratios[ratios.size() / 20],
+                  ratios[ratios.size() - 1 - ratios.size() / 20]);
     return text;
 }
 
