@@ -4,7 +4,7 @@
 // the frame asks for finds it loaded.
 #pragma once
 
-#include <thread>
+#include <pthread.h>
 
 namespace rabesko {
 
@@ -20,7 +20,8 @@ public:
     void Wait();
 
 private:
-    std::thread thread_;
+    pthread_t thread_{};
+    bool running_ = false;
 };
 
 } // namespace rabesko
